@@ -1,0 +1,142 @@
+#pragma once
+// The main window: owner of the workspace, its commands and the main page's views.
+
+#include "app/platform.hpp"
+#include "app/workspace.hpp"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QDialog;
+class QRadioButton;
+
+namespace Ui {
+class TF1_Hauptseite;
+}
+
+namespace zarvelo {
+
+class TF2_Farbeditor;
+class TF3_Startbild;
+class TF4_Texte;
+class TF5_VersionsINFO;
+class TF6_unterstuetzt;
+class TF7_HauptHilfe;
+class TF8_StartInfo;
+class TF9_Speichern;
+class TF10_Farbpalette;
+
+// The windows the main window shows; all created once at program start.
+struct SecondaryWindows {
+    TF2_Farbeditor* farbeditor = nullptr;
+    TF3_Startbild* startbild = nullptr;
+    TF4_Texte* texte = nullptr;
+    TF5_VersionsINFO* versionsInfo = nullptr;
+    TF6_unterstuetzt* unterstuetzt = nullptr;
+    TF7_HauptHilfe* hauptHilfe = nullptr;
+    TF8_StartInfo* startInfo = nullptr;
+    TF9_Speichern* speichern = nullptr;
+    TF10_Farbpalette* farbpalette = nullptr;
+};
+
+class TF1_Hauptseite : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TF1_Hauptseite(Platform& platform, QWidget* parent = nullptr);
+    ~TF1_Hauptseite() override;
+
+    Workspace& workspace() { return workspace_; }
+    Ui::TF1_Hauptseite& ui() { return *ui_; }
+    void setWindows(const SecondaryWindows& windows) { windows_ = windows; }
+
+    // Commands.
+    void Check_Status();
+    void DNL_Datei_einlesen();
+    void DNL_Datei_sichern();
+    void BIN_zu_File();
+    void Starte_Bildeditor();
+    void Texte_bearbeiten();
+    void Hilfe_MAIN();
+    void Expertenmodus(bool on);
+
+    // Waits 10 ms and repaints the start image view, while animated redraw is set.
+    void Pause();
+
+    // The main page.
+    void BIN_lese_Palette();   // re-reads the palettes and repaints the four palette views
+    void BIN_lese_Startbild(); // decodes the start image; colour count and marks
+    void BIN_Lese_DSP();       // decodes the DSP logo; colour count and logo preview
+    void BIN_zeige_Bild();     // redraws both previews in the selected view, with overlays
+    void BIN_zu_Versionstexte();
+    void Zeige_Used_Palette();
+    void Markiere_Palette(std::uint8_t index, bool on);
+    void Check_TagNachtDiff();
+
+    // Display handlers (the radio buttons call them when their selection changes).
+    void RB_TagClick();
+    void RB_NachtClick();
+    void CB_TagNachtClick();
+    void RB_DSP_anClick();
+    void RB_DSP_ausClick();
+    void RB_Gitter_anClick(bool showStateOnly = false);
+    void RB_Gitter_ausClick(bool showStateOnly = false);
+    void P_FixTagNachtClick();
+    void P_alle_FarbenClick();
+    void I_PaletteMouseMove(QPoint position);
+    void I_PaletteMouseDown(QPoint position, Qt::MouseButton button);
+    void P_Palette_speichernClick();
+    void P_Bild_speichernClick();
+    void P_speichere_DSP_LOGOClick();
+
+    // The palette view that is visible in the current view and split state.
+    const QImage& visiblePaletteView() const;
+
+    // For tests: the length of one animation pause (10 ms), the number of pauses so far, and
+    // how modal windows are run (exec() by default).
+    void setPauseMilliseconds(int ms) { pauseMs_ = ms; }
+    int pauseCount() const { return pauseCount_; }
+    void setModalRunner(std::function<int(QDialog&)> runner) { modalRunner_ = std::move(runner); }
+    // For the screenshots: do not show the start-up notice on the first show.
+    void setStartNoticeEnabled(bool on) { startNoticePending_ = on; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void connectCommands();
+    int showModal(QDialog* dialog);
+    // Selects a radio button from the program; runs `command` when the selection changed.
+    void select(QRadioButton* button, const std::function<void()>& command);
+    void onRadioToggled(QRadioButton* button, bool checked);
+    void VW_Animation();
+    void paintPaletteViews();
+    void showInfoLines();
+    void saveImage(const QImage& image);
+    // The secondary windows' part of the commands.
+    void resetSaveColourMode();
+    void runSaveDialog();
+    void runStartImageEditor();
+    void runColourEditor(std::uint8_t index);
+    void showStartNotice();
+
+    std::unique_ptr<Ui::TF1_Hauptseite> ui_;
+    Platform& platform_;
+    Workspace workspace_;
+    SecondaryWindows windows_;
+    std::string openName_ = "*.DNL";  // the open dialog keeps the last choice
+    std::string saveName_;            // likewise the shared save dialog
+    std::uint8_t markedCell_ = 0;
+    bool programSelecting_ = false;
+    bool startNoticePending_ = true;
+    int pauseMs_ = 10;
+    int pauseCount_ = 0;
+    std::function<int(QDialog&)> modalRunner_;
+};
+
+}  // namespace zarvelo
