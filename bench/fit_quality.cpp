@@ -1,0 +1,245 @@
+// Quality of the picture fit against today's best classic road, over real pictures.
+//
+// Input: a folder with one sub-folder per picture (bench/fit_quality.sh prepares it):
+// ref.bmp, the picture scaled to 320 x 234 in 24 bits, and any number of indexed BMPs of it
+// reduced by other tools (im8.bmp, pq32.bmp, ...). For every picture and firmware case,
+// each reduced BMP goes through the start image editor as `zarvelo-cli import-image` takes
+// it, and the best of them by SSIM is compared with the fit of ref.bmp, imported the same
+// way. Both are measured on what the editor writes, decoded again.
+//
+// Usage: fit_quality DIR [--before-after OUT.png [--photo NAME]] [--only NAME]
+//        [--space ycbcr|oklab] [--chroma W] [--rounds N] [--candidates M] [--states S] [--no-classic] [--structure S] [--kmeans N] [--quiet]
+
+#include "graphics/picture_fit.hpp"
+#include "graphics/picture_quality.hpp"
+#include "workspace/picture_file.hpp"
+#include "workspace/start_image_handover.hpp"
+#include "workspace/workspace.hpp"
+#include "editor_result.hpp"
+#include "synthetic_firmware.hpp"
+
+#include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace zarvelo;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Case {
+    std::string label;
+    EditorInputs inputs;
+};
+
+std::vector<Case> firmwareCases() {
+    std::vector<Case> cases;
+    EditorInputs first;
+    for (int v = 1; v <= 13; ++v) {
+        Workspace ws;
+        ws.loadBytes(synth::makeSample({.version = v}).dnl, "sample.DNL");
+        EditorInputs in = editorInputs(ws);
+        if (v == 1) first = in;
+        cases.push_back({"sample " + std::to_string(v), in});
+    }
+    for (const auto& [size, entries] : {std::pair<std::size_t, int>{3456, 6}, {7714, 29}, {13724, 35}}) {
+        EditorInputs in = first;
+        in.imageDataSize = size;
+        in.availableCount = entries;
+        in.availableEntries = {};
+        for (int i = 0; i < entries; ++i) in.availableEntries[static_cast<std::size_t>(i)] = true;
+        in.dspLogoSupported = false;
+        in.dspPicture = {};
+        cases.push_back({std::to_string(size) + "/" + std::to_string(entries), in});
+    }
+    return cases;
+}
+
+struct Measure {
+    double ssim = 0, psnr = 0;
+    std::string name;
+    RgbImage shown;
+};
+
+// The picture through the editor's import; what it writes, decoded, against the reference.
+bool throughEditor(const StartImageEditor& takenOver, const RgbImage& picture, const RgbImage& reference, Measure& m,
+                   bool mustKeepAll = false) {
+    StartImageEditor editor = takenOver;
+    const ImportOutcome out = editor.importPicture(picture);
+    if (out.kind != ImportKind::StartImage) return false;
+    if (mustKeepAll && (editor.AKT.count != editor.O.count || editor.maximumPossible != editor.O.count)) {
+        std::fprintf(stderr, "the editor merged colours of a fitted picture (%d -> %d)\n", editor.O.count, editor.AKT.count);
+        return false;
+    }
+    const auto result = synth::editorResult(editor);
+    if (!result) return false;
+    m.shown = result->shown;
+    m.ssim = ssim(result->shown, reference);
+    m.psnr = psnr(result->shown, reference);
+    return true;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+bool writeSideBySide(const std::string& path, const std::vector<const RgbImage*>& pictures) {
+    constexpr int gap = 4;
+    const int w = kStartImageWidth, h = kStartImageHeight;
+    const int n = static_cast<int>(pictures.size());
+    QImage out(n * w + (n - 1) * gap, h, QImage::Format_RGB888);
+    out.fill(Qt::white);
+    for (int k = 0; k < n; ++k)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Rgb c = pictures[static_cast<std::size_t>(k)]->at(x, y);
+                out.setPixel(k * (w + gap) + x, y, qRgb(c.r, c.g, c.b));
+            }
+    return out.save(QString::fromStdString(path), "PNG");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DIR [--before-after OUT.png [--photo NAME]] [--only NAME] [settings]\n", argv[0]);
+        return 2;
+    }
+    const fs::path dir = argv[1];
+    std::string beforeAfter, photo = "EveningGlow", only;
+    bool quiet = false;
+    FitSettings settings;
+    for (int i = 2; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* next = i + 1 < argc ? argv[i + 1] : "";
+        if (a == "--before-after") beforeAfter = next, ++i;
+        else if (a == "--photo") photo = next, ++i;
+        else if (a == "--only") only = next, ++i;
+        else if (a == "--quiet") quiet = true;
+        else if (a == "--space") settings.space.space = std::strcmp(next, "oklab") == 0 ? FitColourSpace::OkLab : FitColourSpace::WeightedYCbCr, ++i;
+        else if (a == "--chroma") settings.space.chromaWeight = std::stof(next), ++i;
+        else if (a == "--rounds") settings.rounds = std::stoi(next), ++i;
+        else if (a == "--candidates") settings.candidates = std::stoi(next), ++i;
+        else if (a == "--structure") settings.structure = std::stof(next), ++i;
+        else if (a == "--no-classic") settings.classicRoad = false;
+        else if (a == "--states") settings.states = std::stoi(next), ++i;
+        else if (a == "--kmeans") settings.kmeansRounds = std::stoi(next), ++i;
+        else {
+            std::fprintf(stderr, "unknown option %s\n", a.c_str());
+            return 2;
+        }
+    }
+
+    std::vector<fs::path> pictures;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.is_directory() && fs::exists(entry.path() / "ref.bmp") &&
+            (only.empty() || entry.path().filename() == only))
+            pictures.push_back(entry.path());
+    std::sort(pictures.begin(), pictures.end());
+    if (pictures.empty()) {
+        std::fprintf(stderr, "no pictures in %s\n", dir.c_str());
+        return 1;
+    }
+    const std::vector<Case> cases = firmwareCases();
+    std::vector<StartImageEditor> editors;
+    for (const Case& c : cases) {
+        StartImageEditor e;
+        e.Zeige_vorhandene_Bilder_an(c.inputs);
+        editors.push_back(e);
+    }
+
+    std::vector<double> ssimGains, psnrGains, fitMillis;
+    int below = 0, failures = 0;
+    std::printf("%-14s %-10s %-6s %7s %7s %7s %7s %7s %7s %7s\n", "picture", "case", "best", "SSIM cl", "SSIM fit", "gain",
+                "PSNR cl", "PSNR fit", "gain", "fit ms");
+    for (const fs::path& p : pictures) {
+        const std::string name = p.filename().string();
+        const PictureLoad ref = loadPictureFile((p / "ref.bmp").string());
+        if (!ref.ok()) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), ref.error.c_str());
+            return 1;
+        }
+        std::vector<std::pair<std::string, RgbImage>> alternatives;
+        for (const auto& entry : fs::directory_iterator(p)) {
+            if (entry.path().filename() == "ref.bmp" || entry.path().extension() != ".bmp") continue;
+            const PictureLoad alt = loadPictureFile(entry.path().string());
+            if (alt.ok()) alternatives.emplace_back(entry.path().stem().string(), alt.picture);
+        }
+        std::sort(alternatives.begin(), alternatives.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        // The classic results depend only on the prepared pictures: kept beside them, so
+        // runs that compare settings of the fit go fast. Recomputed for the before/after picture.
+        const fs::path cacheFile = p / "classic-results.txt";
+        std::map<std::string, Measure> cached;
+        if (std::ifstream in(cacheFile); in && name != photo) {
+            std::string label, altName;
+            double s, q;
+            while (in >> std::quoted(label) >> s >> q >> altName) cached[label] = {s, q, altName, {}};
+        }
+        std::ofstream cache(cacheFile);
+        for (std::size_t c = 0; c < cases.size(); ++c) {
+            Measure classic;
+            classic.ssim = -1;
+            if (const auto hit = cached.find(cases[c].label); hit != cached.end()) {
+                classic = hit->second;
+            } else {
+                for (const auto& [altName, alt] : alternatives) {
+                    Measure m;
+                    if (throughEditor(editors[c], alt, ref.picture, m) && m.ssim > classic.ssim) {
+                        classic = m;
+                        classic.name = altName;
+                    }
+                }
+            }
+            cache << std::quoted(cases[c].label) << ' ' << std::setprecision(17) << classic.ssim << ' ' << classic.psnr << ' '
+                  << classic.name << '\n';
+            const auto t0 = std::chrono::steady_clock::now();
+            const PictureFit fit = fitStartImage(ref.picture, cases[c].inputs.imageDataSize, cases[c].inputs.availableCount, settings);
+            const auto t1 = std::chrono::steady_clock::now();
+            fitMillis.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+            Measure fitted;
+            if (!fit.ok() || !throughEditor(editors[c], fit.picture(), ref.picture, fitted, true)) {
+                std::fprintf(stderr, "%s %s: the fit did not go through the editor\n", name.c_str(), cases[c].label.c_str());
+                ++failures;
+                continue;
+            }
+            const double gs = fitted.ssim - classic.ssim, gp = fitted.psnr - classic.psnr;
+            ssimGains.push_back(gs);
+            psnrGains.push_back(gp);
+            if (gs < -0.005) ++below;
+            if (!quiet)
+                std::printf("%-14s %-10s %-6s %7.4f %8.4f %+7.4f %7.2f %8.2f %+7.2f %7.1f\n", name.c_str(), cases[c].label.c_str(),
+                            classic.name.c_str(), classic.ssim, fitted.ssim, gs, classic.psnr, fitted.psnr, gp, fitMillis.back());
+            if (!beforeAfter.empty() && name == photo && cases[c].label == "7714/29") {
+                if (!writeSideBySide(beforeAfter, {&ref.picture, &classic.shown, &fitted.shown})) {
+                    std::fprintf(stderr, "cannot write %s\n", beforeAfter.c_str());
+                    return 1;
+                }
+                std::printf("before/after written to %s\n", beforeAfter.c_str());
+            }
+        }
+        std::fflush(stdout);
+    }
+    const double ms = median(fitMillis), gs = median(ssimGains), gp = median(psnrGains);
+    std::printf("\ncases: %zu (%zu pictures x %zu firmware cases), failures: %d\n", ssimGains.size(), pictures.size(), cases.size(),
+                failures);
+    std::printf("median SSIM gain: %+.4f (target >= +0.06)\n", gs);
+    std::printf("median PSNR gain: %+.2f dB (target >= +5 dB)\n", gp);
+    std::printf("cases more than 0.005 SSIM below: %d (target 0)\n", below);
+    std::printf("fit time median: %.1f ms (target <= 250 ms)\n", ms);
+    const bool met = gs >= 0.06 && gp >= 5 && below == 0 && ms <= 250 && failures == 0;
+    std::printf("targets %s\n", met ? "met" : "NOT met");
+    return met ? 0 : 3;
+}
