@@ -67,7 +67,7 @@ bool load(Workspace& ws, const QString& path, int& status) {
         status = fail(loaded.message());
         return false;
     }
-    if (ws.markerCorrected()) err() << msg::kMarkerCorrected << Qt::endl;
+    if (ws.markerCorrected()) err() << QString::fromStdString(Message(FlashMessage::MarkerCorrected).text()) << Qt::endl;
     return true;
 }
 
@@ -218,7 +218,7 @@ int cmdSetText(Context& c) {
     std::optional<TextSession> session = openTexts(c.args[0], ws, status);
     if (!session) return status;
     if (number < 1 || static_cast<std::size_t>(number) > session->textCount())
-        return fail(msg::noSuchTextInFile(c.args[1].toStdString(), session->textCount()));
+        return fail(Message(TextMessage::NoSuchTextInFile, c.args[1].toStdString(), session->textCount()).text());
     const auto position = static_cast<std::size_t>(number - 1);
     const Status stored = session->storeTyped(position, typed, mode);
     if (!stored) {
@@ -255,7 +255,7 @@ int cmdImportTexts(Context& c) {
     QTextStream out(stdout);
     QTextStream& report = refused && !partial ? err() : out;
     for (const RefusedText& text : imported.refused) report << fromUtf8(text.line()) << "\n";
-    if (!imported.note.empty()) report << fromUtf8(imported.note) << "\n";
+    if (imported.note) report << fromUtf8(imported.note->text()) << "\n";
     if (refused && !partial) {
         report << "Nichts geschrieben: " << imported.refused.size()
                << (imported.refused.size() == 1 ? " Text passt" : " Texte passen")
@@ -347,7 +347,7 @@ QString fitOptions(const QCommandLineParser& parser, FitOptions& options) {
 bool fitPhoto(StartImageEditor& editor, const QString& path, PhotoTarget target, const FitOptions& options, int colours,
               RgbImage& scaled, int& status) {
     if (target == PhotoTarget::DspLogo && !editor.dspLogoSupported) {
-        status = fail(msg::kNoDspLogoSupport);
+        status = fail(Message(GraphicsMessage::NoDspLogoSupport).text());
         return false;
     }
     Result<Photo> loaded = loadPhotoFile(path.toStdString());
@@ -416,7 +416,7 @@ int cmdImportImage(Context& c) {
     // A fitted picture has its colour count already; the sliders serve the other pictures.
     if (colours > 0 && scaledImage.width == 0) editor.TB_StartbildChange(colours);
     if (logoColours > 0 && scaledLogo.width == 0) {
-        if (!ws.dspLogoSupported()) return fail(msg::kNoDspLogoSupport);
+        if (!ws.dspLogoSupported()) return fail(Message(GraphicsMessage::NoDspLogoSupport).text());
         editor.reduceLogoTo(logoColours);
     }
     const Status written = BB_schreibe_NEU_in_BINClick(ws, editor);

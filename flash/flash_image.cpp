@@ -26,12 +26,12 @@ Result<UnpackedDnl> DNL_zu_BIN(Bytes& dnl) {
     do {
         const auto address = r.be(3);
         const auto length = r.u8();
-        if (!address || !length || r.remaining() < *length) return Status::failure(msg::kRecordCutOff);
+        if (!address || !length || r.remaining() < *length) return Status::failure(FlashMessage::RecordCutOff);
         if (*address == kFlashRoutineAddress) {
             if (!seen6000) {
                 seen6000 = true;
             } else if (*length < kFlashRoutineMarker.size()) {
-                return Status::failure(msg::kShortMarkerRecord);
+                return Status::failure(FlashMessage::ShortMarkerRecord);
             } else {
                 const auto head = r.peek(kFlashRoutineMarker.size());
                 if (!std::equal(kFlashRoutineMarker.begin(), kFlashRoutineMarker.end(), head->begin()))

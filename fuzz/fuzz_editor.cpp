@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ColourSet before = ed.O;
     const Result<ImportKind> imported = ed.importPicture(picture);
     if (flags & 16) {  // 257 colours or more: refused, nothing changes
-        if (imported.ok() || imported.message() != msg::kTooManyColours || !(ed.O == before)) std::abort();
+        if (imported.ok() || !imported.is(GraphicsMessage::TooManyColours) || !(ed.O == before)) std::abort();
     } else if (!imported.ok() || imported.value() != ImportKind::StartImage) {
         std::abort();
     }

@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Result<TextList> read = readTextTable(flash, offset);
     if (!read) {
-        check(read.message().rfind(msg::kCannotEditTexts, 0) == 0);
+        check(read.is(TextMessage::CannotEditTexts));
         return 0;
     }
     TextList& list = read.value();

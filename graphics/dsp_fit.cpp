@@ -14,7 +14,7 @@ std::array<std::string, 7> dspReport(int startColours, int logoColours, int sum,
     for (int i = 0; i < 7; ++i) {
         char number[16];
         std::snprintf(number, sizeof number, "%3d", numbers[i]);
-        lines[static_cast<std::size_t>(i)] = std::string(msg::kDspReportTexts[static_cast<std::size_t>(i)]) + number;
+        lines[static_cast<std::size_t>(i)] = Message(msg::kDspReportLabels[static_cast<std::size_t>(i)]).text() + number;
     }
     return lines;
 }

@@ -56,11 +56,11 @@ bool fits(const Bytes& flash, std::size_t offset, std::size_t length) {
 Status NEU_zu_BIN(Bytes& flash, std::size_t startImageOffset, const Bytes& encoded, const std::vector<std::uint8_t>& list,
                   const Palette& combined, int totalCount, std::size_t paletteOffset) {
     if (encoded.size() % 2 != 0 || !fits(flash, startImageOffset, encoded.size()))
-        return Status::failure(msg::kBadStartImageSpace);
-    if (!fits(flash, paletteOffset, kPaletteBlockSize)) return Status::failure(msg::kPalettesOutsideForStartImage);
-    if (totalCount < 0 || totalCount > static_cast<int>(list.size())) return Status::failure(msg::kNoAvailableEntries);
+        return Status::failure(msg::startImageNotWritten(GraphicsMessage::InvalidStartImageSpace));
+    if (!fits(flash, paletteOffset, kPaletteBlockSize)) return Status::failure(msg::startImageNotWritten(GraphicsMessage::PalettesOutside));
+    if (totalCount < 0 || totalCount > static_cast<int>(list.size())) return Status::failure(msg::startImageNotWritten(GraphicsMessage::NoAvailableEntries));
     for (std::size_t p = 0; p < encoded.size(); p += 2)
-        if (encoded[p] >= list.size()) return Status::failure(msg::kNoAvailableEntries);
+        if (encoded[p] >= list.size()) return Status::failure(msg::startImageNotWritten(GraphicsMessage::NoAvailableEntries));
 
     for (std::size_t p = 0; p < encoded.size(); p += 2) {
         flash[startImageOffset + p] = list[encoded[p]];
@@ -80,10 +80,10 @@ Status NEU_zu_BIN(Bytes& flash, std::size_t startImageOffset, const Bytes& encod
 
 Status DSP_zu_BIN(Bytes& flash, std::size_t dspLogoOffset, const std::vector<std::uint8_t>& finalImage,
                   const std::vector<std::uint8_t>& list) {
-    if (finalImage.size() != kDspLogoSize) return Status::failure(msg::kNoFittedDspLogo);
-    if (!fits(flash, dspLogoOffset, kDspLogoSize)) return Status::failure(msg::kDspLogoOutside);
+    if (finalImage.size() != kDspLogoSize) return Status::failure(msg::startImageNotWritten(GraphicsMessage::NoFittedDspLogo));
+    if (!fits(flash, dspLogoOffset, kDspLogoSize)) return Status::failure(msg::startImageNotWritten(GraphicsMessage::DspLogoOutsideImage));
     if (std::any_of(finalImage.begin(), finalImage.end(), [&](std::uint8_t e) { return e >= list.size(); }))
-        return Status::failure(msg::kNoAvailableEntries);
+        return Status::failure(msg::startImageNotWritten(GraphicsMessage::NoAvailableEntries));
     for (std::size_t p = 0; p < kDspLogoSize; ++p) flash[dspLogoOffset + p] = list[finalImage[p]];
     return {};
 }

@@ -43,9 +43,9 @@ GridState BIN_pruefe_GitterDa(ByteView flash, std::int32_t gridOffset) {
 }
 
 Status BIN_Gitter(Bytes& flash, std::int32_t gridOffset, bool on) {
-    if (gridOffset < 0) return Status::failure(msg::kNoGridPatch);
+    if (gridOffset < 0) return Status::failure(GraphicsMessage::NoGridPatch);
     const auto form = on ? kGridActiveForm : gridInactiveForm();
-    if (!writeAt(flash, static_cast<std::size_t>(gridOffset), form)) return Status::failure(msg::kGridOutside);
+    if (!writeAt(flash, static_cast<std::size_t>(gridOffset), form)) return Status::failure(GraphicsMessage::GridOutside);
     return {};
 }
 

@@ -1,64 +1,89 @@
 #pragma once
-// The program's own German messages of the palettes, pictures and grid lines.
+// The messages of the palettes, pictures and grid lines, in German and English.
+
+#include "flash/message.hpp"
 
 #include <array>
-#include <string>
 
-namespace zarvelo::msg {
+namespace zarvelo {
 
-// --- a picture taken into the start image editor ---
-inline constexpr const char* kTooManyColours =
-    "Das Bild hat mehr als 256 Farben und wird von dieser Anwendung nicht unterstützt.";
-inline constexpr const char* kNoDspLogoSupport = "Diese Navi-Version unterstützt kein DSP-Logo.";
-inline constexpr const char* kWrongPictureSize =
-    "Das Bild hat nicht die erforderliche Größe.\n\r\r"
-    "        Startbild: 320 x 234 Pixel\n\r"
-    "        DSP-Logo:  79 x  20 Pixel";
+#define ZARVELO_GRAPHICS_MESSAGES(X)                                                                               \
+    /* a picture taken into the start image editor */                                                              \
+    X(TooManyColours, "Das Bild hat mehr als 256 Farben und wird von dieser Anwendung nicht unterstützt.",         \
+      "The picture has more than 256 colours, which this program does not support.")                               \
+    X(NoDspLogoSupport, "Diese Navi-Version unterstützt kein DSP-Logo.",                                           \
+      "This navigation unit version does not support a DSP logo.")                                                 \
+    X(WrongPictureSize,                                                                                            \
+      "Das Bild hat nicht die erforderliche Größe.\n\r\r"                                                          \
+      "        Startbild: 320 x 234 Pixel\n\r"                                                                     \
+      "        DSP-Logo:  79 x  20 Pixel",                                                                         \
+      "The picture does not have the required size.\n\r\r"                                                         \
+      "        Start image: 320 x 234 pixels\n\r"                                                                  \
+      "        DSP logo:     79 x  20 pixels")                                                                     \
+    /* what lies outside a flash image cut short */                                                                \
+    X(PalettesOutside, "Die Farbpaletten liegen außerhalb des Flash-Abbilds.",                                     \
+      "The colour palettes lie outside the flash image.")                                                          \
+    X(DspLogoOutsideImage, "Das DSP-Logo liegt außerhalb des Flash-Abbilds.",                                      \
+      "The DSP logo lies outside the flash image.")                                                                \
+    /* the start image editor's result written into the flash image: {0} is one of the reasons after it */        \
+    X(InvalidStartImageSpace,                                                                                      \
+      "Der Speicherplatz des vorhandenen Startbildes ist ungültig, das Bild passt nicht hinein.",                  \
+      "The space of the existing start image is invalid; the picture does not fit into it.")                       \
+    X(StartImageNotWritten, "Das neue Startbild wird nicht geschrieben: {0}", "The new start image is not written: {0}") \
+    X(NoStartImageHeader,                                                                                          \
+      "In dieser Datei wurde kein Startbild gefunden (die Kennung 01 40 00 EA fehlt). Es würde unbekannte Daten "   \
+      "der Firmware überschreiben.",                                                                               \
+      "No start image was found in this file (the marker 01 40 00 EA is missing). It would overwrite unknown "     \
+      "data of the firmware.")                                                                                     \
+    X(NoAvailableEntries, "Es steht kein Paletteneintrag für seine Farben zur Verfügung.",                         \
+      "No palette entry is available for its colours.")                                                            \
+    X(NoFittedDspLogo, "Es ist kein DSP-Logo mit 79 x 20 Pixeln vorhanden.",                                       \
+      "There is no DSP logo of 79 x 20 pixels.")                                                                   \
+    /* palettes and grid lines in the flash image: {0} is the reason */                                            \
+    X(PalettesNotRead, "Die Farbpaletten können nicht gelesen werden: {0}", "The colour palettes cannot be read: {0}") \
+    X(ColourNotWritten, "Die Farbe wird nicht geschrieben: {0}", "The colour is not written: {0}")                 \
+    X(DayNightNotFixed, "Tag- und Nachtpalette werden nicht angeglichen: {0}",                                     \
+      "The day and night palettes are not matched: {0}")                                                           \
+    X(DspLogoNotRead, "Das DSP-Logo kann nicht gelesen werden: {0}", "The DSP logo cannot be read: {0}")           \
+    X(NoGridPatch, "Diese Softwareversion hat keine Gitterlinien.", "This software version has no grid lines.")    \
+    X(GridOutside,                                                                                                 \
+      "Die Gitterlinien werden nicht umgeschaltet: Die Gitterdaten liegen außerhalb des Flash-Abbilds.",           \
+      "The grid lines are not switched: the grid data lie outside the flash image.")                               \
+    /* fitting a picture into the firmware's space */                                                              \
+    X(FitNoEntries, "Für das Bild steht kein Paletteneintrag zur Verfügung.",                                      \
+      "No palette entry is available for the picture.")                                                            \
+    X(FitTooManyEntries, "Ein Bild kann höchstens 256 Paletteneinträge verwenden.",                                \
+      "A picture can use at most 256 palette entries.")                                                            \
+    X(FitNotStartImageSize, "Das Bild hat nicht die Größe des Startbildes (320 x 234 Pixel).",                     \
+      "The picture does not have the size of the start image (320 x 234 pixels).")                                 \
+    X(FitNotDspLogoSize, "Das Bild hat nicht die Größe des DSP-Logos (79 x 20 Pixel).",                            \
+      "The picture does not have the size of the DSP logo (79 x 20 pixels).")                                      \
+    X(FitSpaceTooSmall,                                                                                            \
+      "Der Speicherplatz des vorhandenen Startbildes ist zu klein: Selbst ein Bild aus einer Farbe braucht 936 "   \
+      "Bytes.",                                                                                                    \
+      "The space of the existing start image is too small: even a picture of one colour needs 936 bytes.")         \
+    /* the DSP logo's colour report: each label is followed by its number */                                       \
+    X(ReportStartImageColours, "Anzahl Farben Startbild:          ", "Colours of the start image:       ")        \
+    X(ReportDspLogoColours, "Anzahl Farben DSP-Logo:           ", "Colours of the DSP logo:          ")           \
+    X(ReportColourSum, "Summe Farben:                     ", "Sum of colours:                   ")                \
+    X(ReportIdentical, "davon Identisch:                  ", "of these identical:               ")                \
+    X(ReportTheoreticalCount, "theoretisch erf. Farbanzahl:      ", "colours needed in theory:         ")         \
+    X(ReportMaxDifference, "max. erf. Farbdifferenz DSP-Logo: ", "largest colour difference needed: ")            \
+    X(ReportColoursUsed, "Insgesamt verwendete Farben:      ", "Colours used in all:              ")
 
-// What lies outside a flash image cut short.
-inline constexpr const char* kPalettesOutside = "Die Farbpaletten liegen außerhalb des Flash-Abbilds.";
-inline constexpr const char* kDspLogoOutsideImage = "Das DSP-Logo liegt außerhalb des Flash-Abbilds.";
+ZARVELO_DECLARE_MESSAGES(GraphicsMessage, ZARVELO_GRAPHICS_MESSAGES)
 
-// --- the start image editor's result written into the flash image ---
-inline constexpr const char* kInvalidStartImageSpace =
-    "Der Speicherplatz des vorhandenen Startbildes ist ungültig, das Bild passt nicht hinein.";
-// Each reason why "Daten übernehmen" writes nothing follows this.
-inline constexpr const char* kStartImageNotWritten = "Das neue Startbild wird nicht geschrieben: ";
-inline const std::string kNoStartImageHeader =
-    std::string(kStartImageNotWritten) +
-    "In dieser Datei wurde kein Startbild gefunden (die Kennung 01 40 00 EA fehlt). Es würde unbekannte Daten der "
-    "Firmware überschreiben.";
-inline const std::string kBadStartImageSpace = std::string(kStartImageNotWritten) + kInvalidStartImageSpace;
-inline const std::string kNoAvailableEntries =
-    std::string(kStartImageNotWritten) + "Es steht kein Paletteneintrag für seine Farben zur Verfügung.";
-inline const std::string kPalettesOutsideForStartImage = std::string(kStartImageNotWritten) + kPalettesOutside;
-inline const std::string kNoFittedDspLogo =
-    std::string(kStartImageNotWritten) + "Es ist kein DSP-Logo mit 79 x 20 Pixeln vorhanden.";
-inline const std::string kDspLogoOutside = std::string(kStartImageNotWritten) + kDspLogoOutsideImage;
+namespace msg {
+// The start image editor's result is not written, for `reason`.
+inline Message startImageNotWritten(GraphicsMessage reason) {
+    return Message(GraphicsMessage::StartImageNotWritten, Message(reason));
+}
+// The labels of the DSP logo's colour report, in its order.
+inline constexpr std::array<GraphicsMessage, 7> kDspReportLabels = {
+    GraphicsMessage::ReportStartImageColours, GraphicsMessage::ReportDspLogoColours,
+    GraphicsMessage::ReportColourSum,         GraphicsMessage::ReportIdentical,
+    GraphicsMessage::ReportTheoreticalCount,  GraphicsMessage::ReportMaxDifference,
+    GraphicsMessage::ReportColoursUsed};
+}  // namespace msg
 
-// --- palettes and grid lines in the flash image ---
-inline const std::string kPalettesNotRead = std::string("Die Farbpaletten können nicht gelesen werden: ") + kPalettesOutside;
-inline const std::string kColourNotWritten = std::string("Die Farbe wird nicht geschrieben: ") + kPalettesOutside;
-inline const std::string kDayNightNotFixed =
-    std::string("Tag- und Nachtpalette werden nicht angeglichen: ") + kPalettesOutside;
-inline const std::string kDspLogoNotRead = std::string("Das DSP-Logo kann nicht gelesen werden: ") + kDspLogoOutsideImage;
-inline constexpr const char* kNoGridPatch = "Diese Softwareversion hat keine Gitterlinien.";
-inline constexpr const char* kGridOutside =
-    "Die Gitterlinien werden nicht umgeschaltet: Die Gitterdaten liegen außerhalb des Flash-Abbilds.";
-
-// --- fitting a picture into the firmware's space ---
-inline constexpr const char* kFitNoEntries = "Für das Bild steht kein Paletteneintrag zur Verfügung.";
-inline constexpr const char* kFitTooManyEntries = "Ein Bild kann höchstens 256 Paletteneinträge verwenden.";
-inline constexpr const char* kFitNotStartImageSize = "Das Bild hat nicht die Größe des Startbildes (320 x 234 Pixel).";
-inline constexpr const char* kFitNotDspLogoSize = "Das Bild hat nicht die Größe des DSP-Logos (79 x 20 Pixel).";
-inline constexpr const char* kFitSpaceTooSmall =
-    "Der Speicherplatz des vorhandenen Startbildes ist zu klein: Selbst ein Bild aus einer Farbe braucht 936 Bytes.";
-
-// --- the DSP logo's colour report: each text is followed by its number ---
-inline constexpr std::array<const char*, 7> kDspReportTexts = {
-    "Anzahl Farben Startbild:          ", "Anzahl Farben DSP-Logo:           ",
-    "Summe Farben:                     ", "davon Identisch:                  ",
-    "theoretisch erf. Farbanzahl:      ", "max. erf. Farbdifferenz DSP-Logo: ",
-    "Insgesamt verwendete Farben:      "};
-
-}  // namespace zarvelo::msg
+}  // namespace zarvelo

@@ -17,7 +17,7 @@ void readPalette(ByteView bytes, Palette& palette) {
 }  // namespace
 
 Status BIN_lese_Palette(ByteView flash, std::size_t paletteOffset, Palette& day, Palette& night) {
-    if (!blockFits(flash.size(), paletteOffset)) return Status::failure(msg::kPalettesNotRead);
+    if (!blockFits(flash.size(), paletteOffset)) return Status::failure(GraphicsMessage::PalettesNotRead, Message(GraphicsMessage::PalettesOutside));
     readPalette(flash.subspan(paletteOffset, kPaletteBytes), day);
     readPalette(flash.subspan(paletteOffset + kNightPaletteDistance, kPaletteBytes), night);
     return {};
@@ -27,7 +27,7 @@ Status BIN_schreibe_Palettenfarbe(Bytes& flash, std::size_t paletteOffset, bool 
     const std::array<std::uint8_t, 3> bytes = {colour.r, colour.g, colour.b};
     if (!blockFits(flash.size(), paletteOffset) ||
         !writeAt(flash, paletteOffset + (night ? kNightPaletteDistance : 0) + 3 * std::size_t{index}, bytes))
-        return Status::failure(msg::kColourNotWritten);
+        return Status::failure(GraphicsMessage::ColourNotWritten, Message(GraphicsMessage::PalettesOutside));
     return {};
 }
 
@@ -49,7 +49,7 @@ DayNightDiff Check_TagNachtDiff(const Palette& day, const Palette& night, const 
 }
 
 Status P_FixTagNacht(Bytes& flash, std::size_t paletteOffset, bool dayView, const EntryFlags& used) {
-    if (!blockFits(flash.size(), paletteOffset)) return Status::failure(msg::kDayNightNotFixed);
+    if (!blockFits(flash.size(), paletteOffset)) return Status::failure(GraphicsMessage::DayNightNotFixed, Message(GraphicsMessage::PalettesOutside));
     const std::size_t source = paletteOffset + (dayView ? 0 : kNightPaletteDistance);
     const std::size_t target = paletteOffset + (dayView ? kNightPaletteDistance : 0);
     for (std::size_t i = 0; i < 256; ++i)

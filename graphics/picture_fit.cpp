@@ -17,8 +17,10 @@ namespace zarvelo {
 namespace {
 
 // Null when the entry count is usable, otherwise the reason it is not.
-const char* entriesRefusal(int entries) {
-    return entries < 1 ? msg::kFitNoEntries : entries > 256 ? msg::kFitTooManyEntries : nullptr;
+std::optional<GraphicsMessage> entriesRefusal(int entries) {
+    if (entries < 1) return GraphicsMessage::FitNoEntries;
+    if (entries > 256) return GraphicsMessage::FitTooManyEntries;
+    return std::nullopt;
 }
 
 // Each palette colour moved to the mean of the pixels it got; colours left without pixels
@@ -230,7 +232,8 @@ bool wellFormed(const RgbImage& picture) {
 }
 
 // Null when the picture has the size asked for and the entry count is usable, otherwise the reason.
-const char* pictureRefusal(const RgbImage& picture, int width, int height, const char* wrongSize, int entries) {
+std::optional<GraphicsMessage> pictureRefusal(const RgbImage& picture, int width, int height, GraphicsMessage wrongSize,
+                                              int entries) {
     if (picture.width != width || picture.height != height || !wellFormed(picture)) return wrongSize;
     return entriesRefusal(entries);
 }
@@ -254,12 +257,12 @@ Result<PictureFit> fitStartImage(const RgbImage& picture, std::size_t imageDataS
 
 Result<PictureFit> fitStartImage(const RgbImage& picture, std::size_t imageDataSize, int entries,
                                  const FitSettings& settings) {
-    if (const char* why =
-            pictureRefusal(picture, kStartImageWidth, kStartImageHeight, msg::kFitNotStartImageSize, entries))
-        return Status::failure(why);
+    if (const auto why =
+            pictureRefusal(picture, kStartImageWidth, kStartImageHeight, GraphicsMessage::FitNotStartImageSize, entries))
+        return Status::failure(*why);
     if (imageDataSize % 2 != 0 || imageDataSize > kMaxImageDataSize)
-        return Status::failure(msg::kInvalidStartImageSpace);
-    if (imageDataSize < kMinImageDataSize) return Status::failure(msg::kFitSpaceTooSmall);
+        return Status::failure(GraphicsMessage::InvalidStartImageSpace);
+    if (imageDataSize < kMinImageDataSize) return Status::failure(GraphicsMessage::FitSpaceTooSmall);
 
     const std::size_t maxPairs = imageDataSize / 2;
     const PicturePoints points = PicturePoints::of(picture, settings.space, settings.structure);
@@ -308,8 +311,9 @@ Result<PictureFit> fitDspLogo(const RgbImage& picture, int entries) {
 }
 
 Result<PictureFit> fitDspLogo(const RgbImage& picture, int entries, const FitSettings& settings) {
-    if (const char* why = pictureRefusal(picture, kDspLogoWidth, kDspLogoHeight, msg::kFitNotDspLogoSize, entries))
-        return Status::failure(why);
+    if (const auto why =
+            pictureRefusal(picture, kDspLogoWidth, kDspLogoHeight, GraphicsMessage::FitNotDspLogoSize, entries))
+        return Status::failure(*why);
     const PicturePoints points = PicturePoints::of(picture, settings.space);
     const std::vector<Rgb> palette = choosePalette(points, entries, settings.kmeansRounds);
     std::vector<std::array<float, 3>> palPoints;

@@ -74,7 +74,7 @@ StartImageInfo BIN_lese_Startbild(ByteView flash, std::size_t offset, const Pale
 }
 
 Result<DspLogoInfo> BIN_Lese_DSP(ByteView flash, std::size_t offset, std::vector<std::uint16_t>& logo) {
-    if (offset > flash.size() || flash.size() - offset < kDspLogoSize) return Status::failure(msg::kDspLogoNotRead);
+    if (offset > flash.size() || flash.size() - offset < kDspLogoSize) return Status::failure(GraphicsMessage::DspLogoNotRead, Message(GraphicsMessage::DspLogoOutsideImage));
     DspLogoInfo info;
     logo.resize(kDspLogoSize);
     std::array<bool, 256> listed{};

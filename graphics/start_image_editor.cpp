@@ -35,7 +35,7 @@ void StartImageEditor::Zeige_vorhandene_Bilder_an(const EditorInputs& in) {
 
 Result<ImportKind> StartImageEditor::importPicture(const RgbImage& picture) {
     const bool empty = picture.width <= 0 || picture.height <= 0;
-    if (!empty && START_zaehle_Farben(picture) == 0) return Status::failure(msg::kTooManyColours);
+    if (!empty && START_zaehle_Farben(picture) == 0) return Status::failure(GraphicsMessage::TooManyColours);
     if (picture.width == kStartImageWidth && picture.height == kStartImageHeight) {
         pictureLeft = picture;
         takeStartPicture(pictureLeft);
@@ -43,13 +43,13 @@ Result<ImportKind> StartImageEditor::importPicture(const RgbImage& picture) {
         return ImportKind::StartImage;
     }
     if (picture.width == kDspLogoWidth && picture.height == kDspLogoHeight) {
-        if (!dspLogoSupported) return Status::failure(msg::kNoDspLogoSupport);
+        if (!dspLogoSupported) return Status::failure(GraphicsMessage::NoDspLogoSupport);
         dspLeft = picture;
         takeLogoPicture(dspLeft);
         refit();
         return ImportKind::DspLogo;
     }
-    return Status::failure(msg::kWrongPictureSize);
+    return Status::failure(GraphicsMessage::WrongPictureSize);
 }
 
 void StartImageEditor::takeStartPicture(const RgbImage& picture) {
@@ -125,12 +125,12 @@ void StartImageEditor::applyEntrySelection(const EntrySelection& selection) {
 }
 
 Status StartImageEditor::NEU_schreibe_in_BIN(Bytes& flash, const FlashTarget& target) const {
-    if (!target.startImageHeaderFound) return Status::failure(msg::kNoStartImageHeader);
+    if (!target.startImageHeaderFound) return Status::failure(msg::startImageNotWritten(GraphicsMessage::NoStartImageHeader));
     const std::vector<std::uint8_t> list = Setze_MaxColor(availableEntries).list;
     const int total = totalColourCount();
-    if (list.empty() || total < 1 || total > static_cast<int>(list.size())) return Status::failure(msg::kNoAvailableEntries);
+    if (list.empty() || total < 1 || total > static_cast<int>(list.size())) return Status::failure(msg::startImageNotWritten(GraphicsMessage::NoAvailableEntries));
     const auto code = NEU_berechne_Bild(AKT.index, imageDataSize);
-    if (!code) return Status::failure(msg::kBadStartImageSpace);
+    if (!code) return Status::failure(msg::startImageNotWritten(GraphicsMessage::InvalidStartImageSpace));
 
     // Written into a copy, so a refusal halfway leaves the flash image as it was.
     Bytes out = flash;

@@ -1,23 +1,24 @@
 #pragma once
-// The German messages of photo files; the file name goes in front of each
-// (msg::pictureFileUnreadable).
+// The messages of photo files, in German and English; the file name goes in front of each
+// (WorkspaceMessage::PictureFileUnreadable).
 
-#include <string>
+#include "flash/message.hpp"
 
-namespace zarvelo::msg {
+namespace zarvelo {
 
-inline constexpr const char* kPhotoFileTooLarge = "Die Datei ist zu groß.";
-inline constexpr const char* kPhotoFileEmpty = "Die Datei ist leer.";
-inline constexpr const char* kPhotoFileMissing = "Die Datei gibt es nicht.";
-inline constexpr const char* kPhotoUnknownFormat =
-    "Das Dateiformat ist unbekannt; gelesen werden PNG, JPEG, BMP, GIF, WebP und TIFF.";
-inline constexpr const char* kPhotoNoPixels = "Das Bild hat keine Pixel.";
-inline constexpr const char* kPhotoDamaged = "Die Bilddaten sind beschädigt oder unvollständig.";
-inline constexpr const char* kPhotoUnsupported = "Diese Art von Grafik wird nicht unterstützt.";
+#define ZARVELO_PHOTO_MESSAGES(X)                                                                                  \
+    X(PhotoFileTooLarge, "Die Datei ist zu groß.", "The file is too large.")                                       \
+    X(PhotoFileEmpty, "Die Datei ist leer.", "The file is empty.")                                                 \
+    X(PhotoFileMissing, "Die Datei gibt es nicht.", "The file does not exist.")                                    \
+    X(PhotoUnknownFormat, "Das Dateiformat ist unbekannt; gelesen werden PNG, JPEG, BMP, GIF, WebP und TIFF.",     \
+      "The file format is unknown; PNG, JPEG, BMP, GIF, WebP and TIFF are read.")                                  \
+    X(PhotoNoPixels, "Das Bild hat keine Pixel.", "The picture has no pixels.")                                    \
+    X(PhotoDamaged, "Die Bilddaten sind beschädigt oder unvollständig.", "The picture data are damaged or incomplete.") \
+    X(PhotoUnsupported, "Diese Art von Grafik wird nicht unterstützt.", "This kind of picture is not supported.")   \
+    /* {0} x {1} pixels, at most {2} megapixels */                                                                 \
+    X(PhotoTooManyPixels, "Das Bild ist mit {0} x {1} Pixeln zu groß (höchstens {2} Megapixel).",                  \
+      "At {0} x {1} pixels the picture is too large (at most {2} megapixels).")
 
-inline std::string photoTooManyPixels(int width, int height, long long maxMegapixels) {
-    return "Das Bild ist mit " + std::to_string(width) + " x " + std::to_string(height) + " Pixeln zu groß (höchstens " +
-           std::to_string(maxMegapixels) + " Megapixel).";
-}
+ZARVELO_DECLARE_MESSAGES(PhotoMessage, ZARVELO_PHOTO_MESSAGES)
 
-}  // namespace zarvelo::msg
+}  // namespace zarvelo

@@ -23,20 +23,20 @@ namespace {
 // The toolkit's own limit for one decoded picture, in MB; above kMaxPhotoPixels in 32 bits.
 constexpr int kAllocationLimitMb = 256;
 
-Status tooManyPixels(QSize size) {
-    return Status::failure(msg::photoTooManyPixels(size.width(), size.height(), kMaxPhotoPixels / 1'000'000));
+Failure tooManyPixels(QSize size) {
+    return Status::failure(PhotoMessage::PhotoTooManyPixels, size.width(), size.height(), kMaxPhotoPixels / 1'000'000);
 }
 
 bool tooLarge(QSize size) {
     return static_cast<long long>(size.width()) * size.height() > kMaxPhotoPixels;
 }
 
-Status readerFailure(QImageReader::ImageReaderError error) {
+Failure readerFailure(QImageReader::ImageReaderError error) {
     switch (error) {
-    case QImageReader::UnsupportedFormatError: return Status::failure(msg::kPhotoUnknownFormat);
-    case QImageReader::InvalidDataError: return Status::failure(msg::kPhotoDamaged);
-    case QImageReader::DeviceError: return Status::failure(msg::kPhotoDamaged);
-    default: return Status::failure(msg::kPhotoUnsupported);
+    case QImageReader::UnsupportedFormatError: return Status::failure(PhotoMessage::PhotoUnknownFormat);
+    case QImageReader::InvalidDataError: return Status::failure(PhotoMessage::PhotoDamaged);
+    case QImageReader::DeviceError: return Status::failure(PhotoMessage::PhotoDamaged);
+    default: return Status::failure(PhotoMessage::PhotoUnsupported);
     }
 }
 
@@ -111,23 +111,23 @@ Result<Photo> decode(const Bytes& bytes) {
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QByteArray format = reader.format();
-    if (format.isEmpty()) return Status::failure(msg::kPhotoUnknownFormat);
+    if (format.isEmpty()) return Status::failure(PhotoMessage::PhotoUnknownFormat);
     // Our own BMP decoder keeps exact 16-bit colours and refuses cut files, as "BILD-DATEI LADEN" does.
     if (format == "bmp") {
         Result<RgbImage> bmp = decodeBmp(bytes);
-        if (!bmp.ok()) return bmp.status();
+        if (!bmp.ok()) return bmp.error();
         Photo photo;
         photo.picture = std::move(bmp).value();
         return photo;
     }
-    if (format == "jpeg" && !jpegComplete(bytes)) return Status::failure(msg::kPhotoDamaged);
+    if (format == "jpeg" && !jpegComplete(bytes)) return Status::failure(PhotoMessage::PhotoDamaged);
     const QSize size = reader.size();
-    if (size.isValid() && size.isEmpty()) return Status::failure(msg::kPhotoNoPixels);
+    if (size.isValid() && size.isEmpty()) return Status::failure(PhotoMessage::PhotoNoPixels);
     if (size.isValid() && tooLarge(size)) return tooManyPixels(size);
     QImageReader::setAllocationLimit(kAllocationLimitMb);
     QImage image;
     if (!reader.read(&image) || image.isNull()) return readerFailure(reader.error());
-    if (image.size().isEmpty()) return Status::failure(msg::kPhotoNoPixels);
+    if (image.size().isEmpty()) return Status::failure(PhotoMessage::PhotoNoPixels);
     if (tooLarge(image.size())) return tooManyPixels(image.size());
     return toPhoto(image);
 }
@@ -135,14 +135,16 @@ Result<Photo> decode(const Bytes& bytes) {
 }  // namespace
 
 Result<Photo> loadPhotoFile(const std::string& path) {
-    auto refused = [&](const std::string& reason) { return Status::failure(msg::pictureFileUnreadable(path, reason)); };
+    auto refused = [&](Message reason) {
+        return Status::failure(WorkspaceMessage::PictureFileUnreadable, path, std::move(reason));
+    };
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return refused(msg::kPhotoFileMissing);
-    const Result<Bytes> file = readWholeFile(path, kMaxPhotoFileSize, msg::kPhotoFileTooLarge);
-    if (!file.ok()) return refused(file.message());
-    if (file->empty()) return refused(msg::kPhotoFileEmpty);
+    if (!std::filesystem::exists(path, ec)) return refused(PhotoMessage::PhotoFileMissing);
+    const Result<Bytes> file = readWholeFile(path, kMaxPhotoFileSize, Message(PhotoMessage::PhotoFileTooLarge));
+    if (!file.ok()) return refused(*file.what());
+    if (file->empty()) return refused(PhotoMessage::PhotoFileEmpty);
     Result<Photo> decoded = decode(file.value());
-    if (!decoded.ok()) return refused(decoded.message());
+    if (!decoded.ok()) return refused(*decoded.what());
     return decoded;
 }
 

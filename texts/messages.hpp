@@ -1,158 +1,111 @@
 #pragma once
-// The program's own German messages about the firmware's texts: the text table, typed
-// texts, and translators' text files. Those with numbers in them are built here too, so
-// that each wording exists once.
+// The messages about the firmware's texts, in German and English: the text table, typed texts
+// and translators' text files.
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <string>
-#include <string_view>
+#include "flash/message.hpp"
 
-namespace zarvelo::msg {
+namespace zarvelo {
 
-namespace detail {
-inline std::string n(std::size_t v) { return std::to_string(v); }
-inline std::string counted(std::size_t count, const char* one, const char* many) {
-    return n(count) + ' ' + (count == 1 ? one : many);
-}
-inline std::string textNumber(std::string_view number) { return "Text Nr. " + std::string(number); }
-inline std::string quotedCharacter(std::string_view character) { return "Das Zeichen „" + std::string(character) + "“"; }
-inline std::string notATextFile(std::size_t line) { return "Die Datei ist keine Textdatei: Zeile " + n(line); }
-}  // namespace detail
+#define ZARVELO_TEXT_MESSAGES(X)                                                                                   \
+    /* the text table: {0} is one of the reasons after it */                                                       \
+    X(CannotEditTexts, "Die Texte dieser Datei können nicht bearbeitet werden: {0}",                               \
+      "The texts of this file cannot be edited: {0}")                                                              \
+    X(TableEndMissing, "das Ende der Texttabelle fehlt im Flash-Abbild.",                                          \
+      "the end of the text table is missing from the flash image.")                                                \
+    X(TableWithoutTexts, "die Texttabelle enthält keine Texte.", "the text table holds no texts.")                 \
+    X(TooManyTableEntries, "die Texttabelle hat mehr als {0} Einträge.", "the text table has more than {0} entries.") \
+    X(TableEntryTooLong, "Eintrag Nr. {0} der Texttabelle ist länger als {1} Bytes.",                              \
+      "entry no. {0} of the text table is longer than {1} bytes.")                                                 \
+    X(TableEntryWouldBeTooLong, "ein Eintrag der Texttabelle wäre länger als {1} Bytes ({0} Bytes).",              \
+      "an entry of the text table would be longer than {1} bytes ({0} bytes).")                                    \
+    X(TextsDoNotFitImage, "Die Texte konnten nicht in das Flash-Abbild geschrieben werden.",                       \
+      "The texts could not be written into the flash image.")                                                      \
+    X(TextsOfAnotherFile, "Die Texte passen nicht mehr zur geladenen Datei und werden nicht übernommen.",          \
+      "The texts no longer belong to the loaded file and are not taken over.")                                     \
+    /* the names of the "Überlange Texte" choices */                                                               \
+    X(OverlongAllowed, "erlauben", "allow")                                                                        \
+    X(OverlongLocked, "sperren", "lock")                                                                           \
+    /* storing a text; {2} of TextTooLong is the choice's name */                                                  \
+    X(NoSuchText, "Text Nr. {0} gibt es nicht: geladen sind {1} Texte.",                                           \
+      "There is no text no. {0}: {1} texts are loaded.")                                                           \
+    X(NoSuchTextInFile, "Text Nr. {0} gibt es nicht: die Datei hat {1} Texte.",                                    \
+      "There is no text no. {0}: the file has {1} texts.")                                                         \
+    X(TextTooLong,                                                                                                 \
+      "Der Text ist zu lang: Text Nr. {0} fasst höchstens {1} Zeichen (Überlange Texte: {2}), der neue Text hat "   \
+      "{3}.",                                                                                                      \
+      "The text is too long: text no. {0} holds at most {1} characters (overlong texts: {2}), the new text has "    \
+      "{3}.")                                                                                                      \
+    X(TableUnreadableAfterStore,                                                                                   \
+      "Text Nr. {0} kann so nicht eingetragen werden, danach wäre die Texttabelle nicht mehr lesbar: {1}",          \
+      "Text no. {0} cannot be stored like this; the text table could not be read afterwards: {1}")                 \
+    /* typed characters: {0} is the code point or the character as UTF-8 */                                       \
+    X(TypedControlCharacter, "Der Text enthält ein Steuerzeichen (U+{0:x4}); es kann nicht eingetragen werden.",    \
+      "The text holds a control character (U+{0:x4}); it cannot be stored.")                                       \
+    X(CharacterNotInWindows1252,                                                                                   \
+      "Das Zeichen „{0}“ gibt es im Windows-Zeichensatz (Windows-1252) nicht; es kann nicht eingetragen werden.",  \
+      "The character “{0}” is not in the Windows character set (Windows-1252); it cannot be stored.")              \
+    X(CharacterReadAsControl,                                                                                      \
+      "Das Zeichen „{0}“ kann nicht eingetragen werden: das Navi liest es als Steuerzeichen.",                     \
+      "The character “{0}” cannot be stored: the unit reads it as a control character.")                           \
+    X(CharacterShownAs, "Das Zeichen „{0}“ kann nicht eingetragen werden: das Navi zeigt es als „{1}“.",           \
+      "The character “{0}” cannot be stored: the unit shows it as “{1}”.")                                         \
+    /* the warning beside a text */                                                                                \
+    X(WarningControlCharacters, "Steuerzeichen im Text", "control characters in the text")                         \
+    X(WarningUnknownSpecial, "nicht erkanntes Sonderzeichen im Text", "unrecognised special character in the text") \
+    X(WarningNone, "OK", "OK")                                                                                     \
+    /* translators' text files; {0} of CannotReadTextFile is the reason */                                         \
+    X(TextFileTooLarge, "Die Textdatei ist größer als 1 MiB (1048576 Bytes) und wird nicht gelesen.",              \
+      "The text file is larger than 1 MiB (1048576 bytes) and is not read.")                                       \
+    X(CannotReadTextFile, "Die Textdatei kann nicht gelesen werden: {0}", "The text file cannot be read: {0}")     \
+    X(TextFileEmpty, "Die Textdatei ist leer.", "The text file is empty.")                                         \
+    X(LineHasNul, "Die Datei ist keine Textdatei: Zeile {0} enthält ein Nullbyte.",                                \
+      "The file is not a text file: line {0} holds a null byte.")                                                  \
+    X(LineHasLoneCr,                                                                                               \
+      "Die Datei ist keine Textdatei: Zeile {0} enthält ein einzelnes CR (0x0D); Zeilen enden mit CR LF oder LF.", \
+      "The file is not a text file: line {0} holds a lone CR (0x0D); lines end with CR LF or LF.")                 \
+    X(LineHasControlByte, "Die Datei ist keine Textdatei: Zeile {0} enthält das Steuerzeichen 0x{1:x2}.",          \
+      "The file is not a text file: line {0} holds the control character 0x{1:x2}.")                               \
+    X(WrongLineCountTable,                                                                                         \
+      "Die Tabelle hat {0} {0|Textzeile|Textzeilen}, die geladene Datei hat {1} {1|Text|Texte}; erwartet ist eine " \
+      "Zeile je Text.",                                                                                            \
+      "The table has {0} {0|text line|text lines}, the loaded file has {1} {1|text|texts}; one line per text is "  \
+      "expected.")                                                                                                 \
+    X(WrongLineCountFile,                                                                                          \
+      "Die Textdatei hat {0} {0|Zeile|Zeilen}, die geladene Datei hat {1} {1|Text|Texte}; erwartet ist eine Zeile " \
+      "je Text.",                                                                                                  \
+      "The text file has {0} {0|line|lines}, the loaded file has {1} {1|text|texts}; one line per text is "        \
+      "expected.")                                                                                                 \
+    X(BomOverInvalidUtf8,                                                                                          \
+      "Die Datei beginnt mit der Kennung für UTF-8 (BOM), Zeile {0} ist aber kein gültiges UTF-8.",                \
+      "The file begins with the UTF-8 mark (BOM), but line {0} is not valid UTF-8.")                               \
+    X(ReadAsWindows1252,                                                                                           \
+      "Hinweis: Die Datei ist kein gültiges UTF-8 (Zeile {0}) und wurde als Windows-1252 gelesen; Zeichen aus "     \
+      "UTF-8 erscheinen dann als zwei Zeichen.",                                                                   \
+      "Note: the file is not valid UTF-8 (line {0}) and was read as Windows-1252; characters from UTF-8 then "     \
+      "appear as two characters.")                                                                                 \
+    X(TableHeaderMissing,                                                                                          \
+      "Die erste Zeile der Tabelle ist nicht die Kopfzeile „{0}“ (Spalten durch Tabulatoren getrennt).",           \
+      "The first line of the table is not the header “{0}” (columns separated by tabs).")                          \
+    X(TableColumnsMissing,                                                                                         \
+      "Zeile {0} der Tabelle hat keine vier Spalten (Nummer, Zeichen ohne und mit Überlänge, Text).",              \
+      "Line {0} of the table does not have four columns (number, characters without and with overlength, text).")  \
+    X(TableNumberWrong, "Zeile {0} der Tabelle: erwartet ist die Textnummer {1}, dort steht „{2}“.",               \
+      "Line {0} of the table: text number {1} is expected, it says “{2}”.")                                        \
+    /* the import report */                                                                                        \
+    X(RefusedTextLine, "Text Nr. {0}: {1}", "Text no. {0}: {1}")                                                   \
+    X(AtCharacter, "An Stelle {0}: {1}", "At position {0}: {1}")                                                   \
+    X(TwoReasons, "{0} {1}", "{0} {1}")                                                                            \
+    X(LineTooLong,                                                                                                 \
+      "Der Text ist um {0} Zeichen zu lang: {1} Zeichen, Platz für höchstens {2} (Überlange Texte: {3}).",         \
+      "The text is {0} {0|character|characters} too long: {1} characters, room for at most {2} (overlong texts: "  \
+      "{3}).")                                                                                                     \
+    X(LineTooLongMoreAllowed,                                                                                      \
+      "Der Text ist um {0} Zeichen zu lang: {1} Zeichen, Platz für höchstens {2} (Überlange Texte: {3}; mit „{4}“ " \
+      "bis zu {5}).",                                                                                              \
+      "The text is {0} {0|character|characters} too long: {1} characters, room for at most {2} (overlong texts: "  \
+      "{3}; with “{4}” up to {5}).")                                                                               \
+    X(ImportSummary, "{0} {0|Text|Texte} übernommen, {1} abgelehnt.", "{0} {0|text|texts} taken over, {1} refused.")
 
-// --- the text table ---
+ZARVELO_DECLARE_MESSAGES(TextMessage, ZARVELO_TEXT_MESSAGES)
 
-// Followed by one of the reasons below.
-inline constexpr const char* kCannotEditTexts = "Die Texte dieser Datei können nicht bearbeitet werden: ";
-inline constexpr const char* kTableEndMissing = "das Ende der Texttabelle fehlt im Flash-Abbild.";
-inline constexpr const char* kTableWithoutTexts = "die Texttabelle enthält keine Texte.";
-inline std::string tooManyTableEntries(std::size_t most) {
-    return "die Texttabelle hat mehr als " + detail::n(most) + " Einträge.";
-}
-inline std::string tableEntryTooLong(std::size_t entryNumber, std::size_t most) {
-    return "Eintrag Nr. " + detail::n(entryNumber) + " der Texttabelle ist länger als " + detail::n(most) + " Bytes.";
-}
-inline std::string tableEntryWouldBeTooLong(std::size_t size, std::size_t most) {
-    return "ein Eintrag der Texttabelle wäre länger als " + detail::n(most) + " Bytes (" + detail::n(size) + " Bytes).";
-}
-
-inline constexpr const char* kTextsDoNotFitImage = "Die Texte konnten nicht in das Flash-Abbild geschrieben werden.";
-inline constexpr const char* kTextsOfAnotherFile =
-    "Die Texte passen nicht mehr zur geladenen Datei und werden nicht übernommen.";
-
-// --- storing a text ---
-
-// The names of the "Überlange Texte" choices.
-inline constexpr const char* kOverlongAllowed = "erlauben";
-inline constexpr const char* kOverlongLocked = "sperren";
-
-inline std::string noSuchText(std::size_t number, std::size_t textCount) {
-    return detail::textNumber(detail::n(number)) + " gibt es nicht: geladen sind " + detail::n(textCount) + " Texte.";
-}
-// The command line tool names the number as it was given.
-inline std::string noSuchTextInFile(std::string_view number, std::size_t textCount) {
-    return detail::textNumber(number) + " gibt es nicht: die Datei hat " + detail::n(textCount) + " Texte.";
-}
-inline std::string textTooLong(std::size_t number, std::size_t limit, const char* modeName, std::size_t size) {
-    return "Der Text ist zu lang: " + detail::textNumber(detail::n(number)) + " fasst höchstens " + detail::n(limit) +
-           " Zeichen (Überlange Texte: " + modeName + "), der neue Text hat " + detail::n(size) + ".";
-}
-inline std::string tableUnreadableAfterStore(std::size_t number, std::string_view reason) {
-    return detail::textNumber(detail::n(number)) +
-           " kann so nicht eingetragen werden, danach wäre die Texttabelle nicht mehr lesbar: " + std::string(reason);
-}
-
-// --- typed characters (the character as UTF-8) ---
-
-inline std::string typedControlCharacter(char32_t c) {
-    char code[16];
-    std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(c));
-    return std::string("Der Text enthält ein Steuerzeichen (U+") + code + "); es kann nicht eingetragen werden.";
-}
-inline std::string characterNotInWindows1252(std::string_view character) {
-    return detail::quotedCharacter(character) +
-           " gibt es im Windows-Zeichensatz (Windows-1252) nicht; es kann nicht eingetragen werden.";
-}
-inline std::string characterReadAsControl(std::string_view character) {
-    return detail::quotedCharacter(character) +
-           " kann nicht eingetragen werden: das Navi liest es als Steuerzeichen.";
-}
-inline std::string characterShownAs(std::string_view character, std::string_view shown) {
-    return detail::quotedCharacter(character) + " kann nicht eingetragen werden: das Navi zeigt es als „" +
-           std::string(shown) + "“.";
-}
-
-// --- the warning beside a text ---
-
-inline constexpr const char* kWarningControlCharacters = "Steuerzeichen im Text";
-inline constexpr const char* kWarningUnknownSpecial = "nicht erkanntes Sonderzeichen im Text";
-inline constexpr const char* kWarningNone = "OK";
-
-// --- translators' text files ---
-
-inline constexpr const char* kTextFileTooLarge =
-    "Die Textdatei ist größer als 1 MiB (1048576 Bytes) und wird nicht gelesen.";
-// Followed by the system's reason.
-inline constexpr const char* kCannotReadTextFile = "Die Textdatei kann nicht gelesen werden: ";
-inline constexpr const char* kTextFileEmpty = "Die Textdatei ist leer.";
-
-inline std::string lineHasNul(std::size_t line) {
-    return detail::notATextFile(line) + " enthält ein Nullbyte.";
-}
-inline std::string lineHasLoneCr(std::size_t line) {
-    return detail::notATextFile(line) +
-           " enthält ein einzelnes CR (0x0D); Zeilen enden mit CR LF oder LF.";
-}
-inline std::string lineHasControlByte(std::size_t line, std::uint8_t byte) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "0x%02X", byte);
-    return detail::notATextFile(line) + " enthält das Steuerzeichen " + hex + ".";
-}
-inline std::string wrongLineCount(bool table, std::size_t lines, std::size_t textCount) {
-    return std::string(table ? "Die Tabelle hat " : "Die Textdatei hat ") +
-           detail::counted(lines, table ? "Textzeile" : "Zeile", table ? "Textzeilen" : "Zeilen") +
-           ", die geladene Datei hat " + detail::counted(textCount, "Text", "Texte") +
-           "; erwartet ist eine Zeile je Text.";
-}
-inline std::string bomOverInvalidUtf8(std::size_t line) {
-    return "Die Datei beginnt mit der Kennung für UTF-8 (BOM), Zeile " + detail::n(line) +
-           " ist aber kein gültiges UTF-8.";
-}
-inline std::string readAsWindows1252(std::size_t firstInvalidLine) {
-    return "Hinweis: Die Datei ist kein gültiges UTF-8 (Zeile " + detail::n(firstInvalidLine) +
-           ") und wurde als Windows-1252 gelesen; Zeichen aus UTF-8 erscheinen dann als zwei Zeichen.";
-}
-inline std::string tableHeaderMissing(std::string_view header) {
-    return "Die erste Zeile der Tabelle ist nicht die Kopfzeile „" + std::string(header) +
-           "“ (Spalten durch Tabulatoren getrennt).";
-}
-inline std::string tableColumnsMissing(std::size_t line) {
-    return "Zeile " + detail::n(line) +
-           " der Tabelle hat keine vier Spalten (Nummer, Zeichen ohne und mit Überlänge, Text).";
-}
-inline std::string tableNumberWrong(std::size_t line, std::size_t expected, std::string_view found) {
-    return "Zeile " + detail::n(line) + " der Tabelle: erwartet ist die Textnummer " + detail::n(expected) +
-           ", dort steht „" + std::string(found) + "“.";
-}
-
-// A line of the import report.
-inline std::string refusedTextLine(std::size_t number, std::string_view reason) {
-    return detail::textNumber(detail::n(number)) + ": " + std::string(reason);
-}
-inline std::string atCharacter(std::size_t place, std::string_view refusal) {
-    return "An Stelle " + detail::n(place) + ": " + std::string(refusal);
-}
-// `allowedMore`: the limit with overlong texts allowed, when that would be more; else 0.
-inline std::string lineTooLong(std::size_t size, std::size_t limit, const char* modeName, std::size_t allowedMore) {
-    std::string s = "Der Text ist um " + detail::counted(size - limit, "Zeichen", "Zeichen") + " zu lang: " +
-                    detail::n(size) + " Zeichen, Platz für höchstens " + detail::n(limit) +
-                    " (Überlange Texte: " + modeName;
-    if (allowedMore > 0) s += std::string("; mit „") + kOverlongAllowed + "“ bis zu " + detail::n(allowedMore);
-    return s + ").";
-}
-inline std::string importSummary(std::size_t changed, std::size_t refused) {
-    return detail::counted(changed, "Text", "Texte") + " übernommen, " + detail::n(refused) + " abgelehnt.";
-}
-
-}  // namespace zarvelo::msg
+}  // namespace zarvelo

@@ -43,11 +43,11 @@ bool equalsRow(std::u32string_view line, std::string_view row) {
 }  // namespace
 
 Result<TextFileContent> readTextFile(ByteView file, std::size_t textCount) {
-    if (file.size() > kMaxTextFileSize) return Status::failure(msg::kTextFileTooLarge);
+    if (file.size() > kMaxTextFileSize) return Status::failure(TextMessage::TextFileTooLarge);
     std::string_view body(reinterpret_cast<const char*>(file.data()), file.size());
     const bool bom = body.substr(0, kBom.size()) == kBom;
     if (bom) body.remove_prefix(kBom.size());
-    if (body.empty()) return Status::failure(msg::kTextFileEmpty);
+    if (body.empty()) return Status::failure(TextMessage::TextFileEmpty);
 
     // Bytes no text line holds, each named with its line.
     std::size_t lineNumber = 1;
@@ -56,11 +56,11 @@ Result<TextFileContent> readTextFile(ByteView file, std::size_t textCount) {
         if (b == '\n') {
             ++lineNumber;
         } else if (b == 0x00) {
-            return Status::failure(msg::lineHasNul(lineNumber));
+            return Status::failure(TextMessage::LineHasNul, lineNumber);
         } else if (b == '\r' && (i + 1 == body.size() || body[i + 1] != '\n')) {
-            return Status::failure(msg::lineHasLoneCr(lineNumber));
+            return Status::failure(TextMessage::LineHasLoneCr, lineNumber);
         } else if (b < 0x20 && b != '\t' && b != '\r') {
-            return Status::failure(msg::lineHasControlByte(lineNumber, b));
+            return Status::failure(TextMessage::LineHasControlByte, lineNumber, b);
         }
     }
 
@@ -71,7 +71,7 @@ Result<TextFileContent> readTextFile(ByteView file, std::size_t textCount) {
     const std::size_t lineCount =
         static_cast<std::size_t>(std::count(body.begin(), body.end(), '\n')) + (body.back() == '\n' ? 0 : 1);
     const std::size_t textLines = lineCount - (table ? 1 : 0);
-    if (textLines != textCount) return Status::failure(msg::wrongLineCount(table, textLines, textCount));
+    if (textLines != textCount) return Status::failure(table ? TextMessage::WrongLineCountTable : TextMessage::WrongLineCountFile, textLines, textCount);
 
     std::vector<std::string_view> lines;
     lines.reserve(lineCount);
@@ -89,19 +89,19 @@ Result<TextFileContent> readTextFile(ByteView file, std::size_t textCount) {
     if (!firstInvalid) {
         read.encoding = TextFileEncoding::Utf8;
     } else {
-        if (bom) return Status::failure(msg::bomOverInvalidUtf8(firstInvalid));
+        if (bom) return Status::failure(TextMessage::BomOverInvalidUtf8, firstInvalid);
         read.encoding = TextFileEncoding::Windows1252;
         decoded.clear();
         for (const std::string_view line : lines) decoded.push_back(ansiToUnicode(line));
         if (std::any_of(lines.begin(), lines.end(), looksLikeUtf8))
-            read.note = msg::readAsWindows1252(firstInvalid);
+            read.note = Message(TextMessage::ReadAsWindows1252, firstInvalid);
     }
 
     if (!table) {
         read.lines = std::move(decoded);
         return read;
     }
-    if (toUtf8(decoded[0]) != kTextTableHeader) return Status::failure(msg::tableHeaderMissing(kTextTableHeader));
+    if (toUtf8(decoded[0]) != kTextTableHeader) return Status::failure(TextMessage::TableHeaderMissing, kTextTableHeader);
     read.lines.reserve(textCount);
     for (std::size_t k = 1; k < decoded.size(); ++k) {
         const std::u32string& row = decoded[k];
@@ -109,25 +109,27 @@ Result<TextFileContent> readTextFile(ByteView file, std::size_t textCount) {
         std::size_t from = 0;
         for (std::size_t& tab : tabs) {
             tab = row.find(U'\t', from);
-            if (tab == std::u32string::npos) return Status::failure(msg::tableColumnsMissing(k + 1));
+            if (tab == std::u32string::npos) return Status::failure(TextMessage::TableColumnsMissing, k + 1);
             from = tab + 1;
         }
         const std::string number = toUtf8(row.substr(0, tabs[0]));
-        if (number != std::to_string(k)) return Status::failure(msg::tableNumberWrong(k + 1, k, number));
+        if (number != std::to_string(k)) return Status::failure(TextMessage::TableNumberWrong, k + 1, k, number);
         read.lines.push_back(row.substr(tabs[2] + 1));
     }
     return read;
 }
 
-std::string RefusedText::line() const { return msg::refusedTextLine(position + 1, reason); }
+std::string RefusedText::line() const { return Message(TextMessage::RefusedTextLine, position + 1, reason).text(); }
 
-std::string TextImport::summary() const { return msg::importSummary(changed.size(), refused.size()); }
+std::string TextImport::summary() const {
+    return Message(TextMessage::ImportSummary, changed.size(), refused.size()).text();
+}
 
 // Friend of the session: stores without the typed-character check it has already made.
 struct TextImporter {
     static Result<TextImport> run(TextSession& session, ByteView file, OverlongMode mode) {
         Result<TextFileContent> read = readTextFile(file, session.textCount());
-        if (!read) return read.status();
+        if (!read) return read.error();
         TextImport result;
         result.note = std::move(read.value().note);
         std::fill(session.marks_.begin(), session.marks_.end(), RowMark::None);
@@ -146,7 +148,7 @@ struct TextImporter {
                 result.changed.push_back(k);
             } else {
                 session.marks_[k] = RowMark::Refused;
-                result.refused.push_back({k, stored.message()});
+                result.refused.push_back({k, *stored.what()});
             }
         }
         return result;
@@ -155,21 +157,25 @@ struct TextImporter {
     // Whether a line can be stored as typed over `entry`. A refusal names the first refused
     // character and the length, each with the numbers behind it.
     static Status storable(const Bytes& entry, std::u32string_view line, OverlongMode mode) {
-        std::string reason;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const Status character = checkTypedCharacter(line[i]);
-            if (character) continue;
-            reason = msg::atCharacter(i + 1, character.message());
-            break;
-        }
+        std::optional<Message> character;
+        for (std::size_t i = 0; i < line.size() && !character; ++i)
+            if (const Status typed = checkTypedCharacter(line[i]); !typed)
+                character = Message(TextMessage::AtCharacter, i + 1, *typed.what());
+        std::optional<Message> length;
         const auto limit = static_cast<std::size_t>(storeLimit(entry, mode));
         if (line.size() > limit) {
-            if (!reason.empty()) reason += ' ';
             const auto gross = static_cast<std::size_t>(storeLimit(entry, OverlongMode::Erlauben));
-            const bool moreAllowed = mode == OverlongMode::Sperren && gross > limit;
-            reason += msg::lineTooLong(line.size(), limit, overlongModeName(mode), moreAllowed ? gross : 0);
+            const std::size_t over = line.size() - limit;
+            if (mode == OverlongMode::Sperren && gross > limit)
+                length = Message(TextMessage::LineTooLongMoreAllowed, over, line.size(), limit, overlongModeName(mode),
+                                 overlongModeName(OverlongMode::Erlauben), gross);
+            else
+                length = Message(TextMessage::LineTooLong, over, line.size(), limit, overlongModeName(mode));
         }
-        return reason.empty() ? Status() : Status::failure(std::move(reason));
+        if (character && length) return Status::failure(TextMessage::TwoReasons, *character, *length);
+        if (character) return Status::failure(*character);
+        if (length) return Status::failure(*length);
+        return {};
     }
 };
 

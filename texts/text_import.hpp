@@ -8,12 +8,13 @@
 #include "flash/result.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace zarvelo {
 
-// A larger file is refused unread (msg::kTextFileTooLarge).
+// A larger file is refused unread.
 inline constexpr std::size_t kMaxTextFileSize = std::size_t{1} << 20;
 
 enum class TextFileFormat { Lines, Table };
@@ -26,7 +27,7 @@ struct TextFileContent {
     std::vector<std::u32string> lines;
     // Set when bytes that look like UTF-8 were read as Windows-1252 because the file is not
     // UTF-8 throughout: worth a look before accepting.
-    std::string note;
+    std::optional<Message> note;
 };
 // Refused as a whole with a German message: empty, binary, too large, wrong line count, bad
 // header or numbers, a UTF-8 byte order mark over bytes that are not UTF-8.
@@ -34,7 +35,7 @@ Result<TextFileContent> readTextFile(ByteView file, std::size_t textCount);
 
 struct RefusedText {
     std::size_t position = 0;  // list position; shown as number position + 1
-    std::string reason;        // German, with the numbers behind it
+    Message reason;            // with the numbers behind it
     std::string line() const;  // "Text Nr. N: reason"
 };
 
@@ -42,7 +43,7 @@ struct RefusedText {
 struct TextImport {
     std::vector<std::size_t> changed;  // positions stored from the file, ascending
     std::vector<RefusedText> refused;  // ascending
-    std::string note;
+    std::optional<Message> note;
     // How many were stored and refused, as the last line of a report.
     std::string summary() const;
 };

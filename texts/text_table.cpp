@@ -21,12 +21,12 @@ bool isEndMarker(const Bytes& entry) {
 Status splitTable(ByteView flash, std::size_t offset, std::vector<Bytes>& entries) {
     entries.clear();
     ByteReader reader(flash);
-    if (!reader.seek(offset)) return Status::failure(msg::kTableEndMissing);
+    if (!reader.seek(offset)) return Status::failure(TextMessage::TableEndMissing);
     std::optional<std::uint8_t> ahead = reader.u8();
-    auto tooLong = [&] { return Status::failure(msg::tableEntryTooLong(entries.size() + 1, kMaxTextEntryLength)); };
+    auto tooLong = [&] { return Status::failure(TextMessage::TableEntryTooLong, entries.size() + 1, kMaxTextEntryLength); };
     while (true) {
-        if (!ahead) return Status::failure(msg::kTableEndMissing);
-        if (entries.size() == kMaxTextEntries) return Status::failure(msg::tooManyTableEntries(kMaxTextEntries));
+        if (!ahead) return Status::failure(TextMessage::TableEndMissing);
+        if (entries.size() == kMaxTextEntries) return Status::failure(TextMessage::TooManyTableEntries, kMaxTextEntries);
         Bytes entry;
         do {
             if (entry.size() == kMaxTextEntryLength) return tooLong();
@@ -43,7 +43,7 @@ Status splitTable(ByteView flash, std::size_t offset, std::vector<Bytes>& entrie
         if (end) break;
     }
     // The last two entries are the end marker and the non-text entry before it.
-    if (entries.size() < 3) return Status::failure(msg::kTableWithoutTexts);
+    if (entries.size() < 3) return Status::failure(TextMessage::TableWithoutTexts);
     return {};
 }
 
@@ -82,10 +82,10 @@ Status readableAfterEmptying(const TextList& list, std::size_t position, const B
     };
     read();
     for (bool firstEntry = true;; firstEntry = false) {
-        if (ahead < 0) return Status::failure(msg::kTableEndMissing);
+        if (ahead < 0) return Status::failure(TextMessage::TableEndMissing);
         if (!firstEntry && aheadOffset == 0 && aheadIndex > position && ahead != 0x00)
             // In step again; the entry after the last text must still be an entry of its own.
-            return aheadIndex > list.textCount() ? Status::failure(msg::kTableWithoutTexts) : Status();
+            return aheadIndex > list.textCount() ? Status::failure(TextMessage::TableWithoutTexts) : Status();
         Bytes entry;
         do {
             entry.push_back(static_cast<std::uint8_t>(ahead));
@@ -96,7 +96,7 @@ Status readableAfterEmptying(const TextList& list, std::size_t position, const B
             read();
         }
         if (entry.size() > kMaxTextEntryLength)
-            return Status::failure(msg::tableEntryWouldBeTooLong(entry.size(), kMaxTextEntryLength));
+            return Status::failure(TextMessage::TableEntryWouldBeTooLong, entry.size(), kMaxTextEntryLength);
         if (isEndMarker(entry)) return {};
     }
 }
@@ -106,7 +106,7 @@ Status readableAfterEmptying(const TextList& list, std::size_t position, const B
 Result<TextList> readTextTable(ByteView flash, std::size_t tableOffset) {
     TextList list;
     const Status split = splitTable(flash, tableOffset, list.entries_);
-    if (!split) return Status::failure(msg::kCannotEditTexts + split.message());
+    if (!split) return Status::failure(TextMessage::CannotEditTexts, *split.what());
     list.textCount_ = static_cast<std::uint16_t>(list.entries_.size() - 2);
     list.tableOffset_ = tableOffset;
     for (std::size_t i = 0; i < list.textCount_; ++i) list.textBytes_ += list.entries_[i].size();
@@ -114,12 +114,12 @@ Result<TextList> readTextTable(ByteView flash, std::size_t tableOffset) {
 }
 
 Result<TextList> BIN_zu_TexteArray(ByteView flash, int versionIndex) {
-    if (versionIndex < 1 || versionIndex > kVersionCount) return Status::failure(msg::kNoFileLoaded);
+    if (versionIndex < 1 || versionIndex > kVersionCount) return Status::failure(FlashMessage::NoFileLoaded);
     return readTextTable(flash, static_cast<std::size_t>(firmwareVersion(versionIndex).textTableOffset));
 }
 
 Status Edit_zu_TexteArray(TextList& list, std::size_t position, std::string_view ansiText, OverlongMode mode) {
-    if (position >= list.textCount_) return Status::failure(msg::noSuchText(position + 1, list.textCount_));
+    if (position >= list.textCount_) return Status::failure(TextMessage::NoSuchText, position + 1, list.textCount_);
     for (const char c : ansiText) {
         const auto a = static_cast<std::uint8_t>(c);
         // Every ANSI byte has a character that comes back to it, so this check refuses.
@@ -128,7 +128,7 @@ Status Edit_zu_TexteArray(TextList& list, std::size_t position, std::string_view
     const Bytes& old = list.entries_[position];
     const std::size_t limit = static_cast<std::size_t>(storeLimit(old, mode));
     const Status tooLong =
-        Status::failure(msg::textTooLong(position + 1, limit, overlongModeName(mode), ansiText.size()));
+        Status::failure(TextMessage::TextTooLong, position + 1, limit, overlongModeName(mode), ansiText.size());
     if (ansiText.size() > limit) return tooLong;
 
     // Control bytes keep their position while characters remain to be placed around them;
@@ -151,7 +151,7 @@ Status Edit_zu_TexteArray(TextList& list, std::size_t position, std::string_view
     // joins a neighbour then; refuse the store if the table could no longer be read at all.
     if (result[0] == 0x00) {
         const Status readable = readableAfterEmptying(list, position, result);
-        if (!readable) return Status::failure(msg::tableUnreadableAfterStore(position + 1, readable.message()));
+        if (!readable) return Status::failure(TextMessage::TableUnreadableAfterStore, position + 1, *readable.what());
     }
 
     list.entries_[position] = std::move(result);
@@ -161,11 +161,11 @@ Status Edit_zu_TexteArray(TextList& list, std::size_t position, std::string_view
 Status TexteArray_zu_BIN(Bytes& flash, const TextList& list) {
     const std::size_t offset = list.tableOffset();
     if (offset > flash.size() || list.textBytes() > flash.size() - offset)
-        return Status::failure(msg::kTextsDoNotFitImage);
+        return Status::failure(TextMessage::TextsDoNotFitImage);
     std::size_t pos = offset, total = 0;
     for (std::size_t k = 0; k < list.textCount(); ++k) total += list.entry(k).size();
     // A length changed: later texts would move.
-    if (total != list.textBytes()) return Status::failure(msg::kTextsDoNotFitImage);
+    if (total != list.textBytes()) return Status::failure(TextMessage::TextsDoNotFitImage);
     for (std::size_t k = 0; k < list.textCount(); ++k) {
         const Bytes& e = list.entry(k);
         std::copy(e.begin(), e.end(), flash.begin() + static_cast<std::ptrdiff_t>(pos));
@@ -184,18 +184,18 @@ int storeLimit(ByteView entry, OverlongMode mode) {
     return mode == OverlongMode::Erlauben ? std::max(0, grossLength(entry)) : netLength(entry);
 }
 
-const char* overlongModeName(OverlongMode mode) {
-    return mode == OverlongMode::Erlauben ? msg::kOverlongAllowed : msg::kOverlongLocked;
+Message overlongModeName(OverlongMode mode) {
+    return mode == OverlongMode::Erlauben ? TextMessage::OverlongAllowed : TextMessage::OverlongLocked;
 }
 
 Status checkTypedCharacter(char32_t c) {
     const std::optional<std::uint8_t> ansi = unicodeToAnsi(c);
     if (ansi && isTypeableAnsi(*ansi)) return {};
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return Status::failure(msg::typedControlCharacter(c));
-    if (!ansi) return Status::failure(msg::characterNotInWindows1252(utf8(c)));
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return Status::failure(TextMessage::TypedControlCharacter, static_cast<std::uint32_t>(c));
+    if (!ansi) return Status::failure(TextMessage::CharacterNotInWindows1252, utf8(c));
     const std::uint8_t device = A2F(*ansi);
-    if (!isVisibleByte(device)) return Status::failure(msg::characterReadAsControl(utf8(c)));
-    return Status::failure(msg::characterShownAs(utf8(c), utf8(ansiToUnicode(F2A(device)))));
+    if (!isVisibleByte(device)) return Status::failure(TextMessage::CharacterReadAsControl, utf8(c));
+    return Status::failure(TextMessage::CharacterShownAs, utf8(c), utf8(ansiToUnicode(F2A(device))));
 }
 
 Result<std::string> typedText(std::u32string_view text) {
@@ -203,7 +203,7 @@ Result<std::string> typedText(std::u32string_view text) {
     ansi.reserve(text.size());
     for (const char32_t c : text) {
         Status typeable = checkTypedCharacter(c);
-        if (!typeable) return typeable;
+        if (!typeable) return typeable.error();
         ansi.push_back(static_cast<char>(*unicodeToAnsi(c)));
     }
     return ansi;
@@ -234,13 +234,13 @@ TextWarning classifyText(ByteView entry) {
     return unknown ? TextWarning::UnknownSpecialCharacter : TextWarning::None;
 }
 
-const char* warningText(TextWarning warning) {
+std::string warningText(TextWarning warning) {
     switch (warning) {
-    case TextWarning::ControlCharacters: return msg::kWarningControlCharacters;
-    case TextWarning::UnknownSpecialCharacter: return msg::kWarningUnknownSpecial;
+    case TextWarning::ControlCharacters: return Message(TextMessage::WarningControlCharacters).text();
+    case TextWarning::UnknownSpecialCharacter: return Message(TextMessage::WarningUnknownSpecial).text();
     case TextWarning::None: break;
     }
-    return msg::kWarningNone;
+    return Message(TextMessage::WarningNone).text();
 }
 
 Bytes textExport(const std::vector<std::string>& rows) {

@@ -71,7 +71,7 @@ int netLength(ByteView entry);
 // texts are allowed, else the net length.
 int storeLimit(ByteView entry, OverlongMode mode);
 // "erlauben" or "sperren", as the choice is labelled.
-const char* overlongModeName(OverlongMode mode);
+Message overlongModeName(OverlongMode mode);
 
 // Whether a typed character can go into a text: it must exist in Windows-1252 and pass
 // isTypeableAnsi. A refusal names the character and what the unit would make of it.
@@ -91,7 +91,7 @@ enum class TextWarning { ControlCharacters, UnknownSpecialCharacter, None };
 // Unknown special character: a byte 0x80..0xFE without a table row. The first wins.
 TextWarning classifyText(ByteView entry);
 // "Steuerzeichen im Text", "nicht erkanntes Sonderzeichen im Text" or "OK".
-const char* warningText(TextWarning warning);
+std::string warningText(TextWarning warning);
 
 // The text export: every row followed by CR LF, rows taken as they are (ANSI bytes).
 Bytes textExport(const std::vector<std::string>& rows);

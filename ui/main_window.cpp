@@ -246,7 +246,7 @@ void TF1_Hauptseite::loadDnlFile(const std::string& path) {
     u.L_TagNachtDifferenz->hide();
     if (workspace_.markerCorrected()) {
         platform_.beep();
-        platform_.message(msg::kMarkerCorrected);
+        platform_.message(Message(FlashMessage::MarkerCorrected).text());
     }
     select(u.RB_DSP_aus, [this] { RB_DSP_ausClick(); });
     dspOverlay_ = false;

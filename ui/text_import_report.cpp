@@ -56,7 +56,7 @@ void TextImportReport::showReport(const std::string& path, const TextImport& imp
         auto* item = new QListWidgetItem(fromUtf8(refused.line()), reportList);
         item->setData(Qt::UserRole, static_cast<qlonglong>(refused.position));
     }
-    if (!imported.note.empty()) new QListWidgetItem(fromUtf8(imported.note), reportList);
+    if (imported.note) new QListWidgetItem(fromUtf8(imported.note->text()), reportList);
     if (reportList->count() > 0) reportList->setCurrentRow(0);
 
     // Beside the editor where the screen has room, else over its lower part.

@@ -162,7 +162,7 @@ void TF4_Texte::UpdateAktiv() {
     if (warning == TextWarning::UnknownSpecialCharacter) background = QColor(0, 128, 0);
     setWidgetColours(P_Warnung, background,
                      warning == TextWarning::None ? palette().color(QPalette::ButtonText) : QColor(255, 255, 255));
-    P_Warnung->setText(QString::fromUtf8(warningText(warning)));
+    P_Warnung->setText(QString::fromStdString(warningText(warning)));
 }
 
 void TF4_Texte::LB_TexteClick() {

@@ -4,13 +4,13 @@
 
 namespace zarvelo {
 
-Result<Bytes> readWholeFile(const std::string& path, std::size_t maxSize, const std::string& tooLargeMessage) {
+Result<Bytes> readWholeFile(const std::string& path, std::size_t maxSize, const Message& tooLargeMessage) {
     return files::readFile(path, maxSize, tooLargeMessage);
 }
 
 Status writeFileAtomically(const std::string& path, ByteView bytes, const WrittenFileCheck& check) {
     const Result<std::string> temp = files::writeBeside(path, bytes);
-    if (!temp.ok()) return temp.status();
+    if (!temp.ok()) return temp.error();
     if (check) {
         Status accepted = check(temp.value());
         if (!accepted.ok()) {

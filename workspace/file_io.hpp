@@ -13,7 +13,7 @@ namespace zarvelo {
 
 // Reads at most `maxSize` bytes; a larger file is refused with `tooLargeMessage`, any other
 // failure carries the system's error text.
-Result<Bytes> readWholeFile(const std::string& path, std::size_t maxSize, const std::string& tooLargeMessage);
+Result<Bytes> readWholeFile(const std::string& path, std::size_t maxSize, const Message& tooLargeMessage);
 
 // Looks at the finished temporary file before it replaces the target; a failure refuses it
 // (the target then stays as it was) and its message is what the write reports.

@@ -1,36 +1,37 @@
 #pragma once
-// The workspace's own German messages: pictures read from BMP files and the check of a
-// written DNL file.
+// The workspace's messages, in German and English: pictures read from BMP files, files read and
+// written, and the check of a written DNL file.
 
-#include <string>
+#include "flash/message.hpp"
 
-namespace zarvelo::msg {
+namespace zarvelo {
 
-// BMP pictures.
-inline constexpr const char* kNotBmp = "Die Datei ist keine BMP-Grafik.";
-inline constexpr const char* kBmpDamagedHeader = "Der Kopf der BMP-Grafik ist beschädigt.";
-inline constexpr const char* kBmpUnsupported = "Diese Art von BMP-Grafik wird nicht unterstützt.";
-inline constexpr const char* kBmpTruncated = "Die Bilddaten sind kürzer, als der Kopf der BMP-Grafik angibt.";
-inline constexpr const char* kPictureTooLarge = "Die Grafik ist zu groß.";
+#define ZARVELO_WORKSPACE_MESSAGES(X)                                                                              \
+    /* BMP pictures */                                                                                             \
+    X(NotBmp, "Die Datei ist keine BMP-Grafik.", "The file is not a BMP picture.")                                 \
+    X(BmpDamagedHeader, "Der Kopf der BMP-Grafik ist beschädigt.", "The header of the BMP picture is damaged.")    \
+    X(BmpUnsupported, "Diese Art von BMP-Grafik wird nicht unterstützt.", "This kind of BMP picture is not supported.") \
+    X(BmpTruncated, "Die Bilddaten sind kürzer, als der Kopf der BMP-Grafik angibt.",                              \
+      "The picture data are shorter than the header of the BMP picture says.")                                     \
+    X(PictureTooLarge, "Die Grafik ist zu groß.", "The picture is too large.")                                     \
+    /* a picture file (BMP or photo) that is refused: {0} the file, {1} why */                                     \
+    X(PictureFileUnreadable, "Die Grafik-Datei {0} kann nicht gelesen werden: {1}",                                \
+      "The picture file {0} cannot be read: {1}")                                                                  \
+    /* a file the system could not read or write: {0} the file, {1} the system's words */                          \
+    X(SystemError, "{0}: {1}", "{0}: {1}")                                                                         \
+    /* the check of a written DNL file before it replaces the target: {0} one of the reasons after it, {1} the    \
+       detail */                                                                                                   \
+    X(NotVerified, "Die geschriebene Datei konnte nicht überprüft werden: {0}. Die Zieldatei bleibt unverändert.", \
+      "The written file could not be checked: {0}. The target file stays unchanged.")                              \
+    X(NotVerifiedDetail,                                                                                           \
+      "Die geschriebene Datei konnte nicht überprüft werden: {0} ({1}). Die Zieldatei bleibt unverändert.",        \
+      "The written file could not be checked: {0} ({1}). The target file stays unchanged.")                        \
+    X(VerifyUnreadable, "sie lässt sich nicht wieder lesen", "it cannot be read back")                             \
+    X(VerifyChecksum, "ihre Prüfsumme stimmt nicht", "its checksum is wrong")                                      \
+    X(VerifyUnpack, "sie lässt sich nicht entpacken", "it cannot be unpacked")                                     \
+    X(VerifyFlashDiffers, "ihr Flash-Abbild weicht vom bearbeiteten ab", "its flash image differs from the edited one") \
+    X(VerifyBytesDiffer, "sie weicht von den geschriebenen Daten ab", "it differs from the data written")
 
-// A picture file (BMP or photo) that is refused, naming the file and why.
-inline std::string pictureFileUnreadable(const std::string& path, const std::string& reason) {
-    return "Die Grafik-Datei " + path + " kann nicht gelesen werden: " + reason;
-}
+ZARVELO_DECLARE_MESSAGES(WorkspaceMessage, ZARVELO_WORKSPACE_MESSAGES)
 
-// The check of a written DNL file before it replaces the target.
-inline constexpr const char* kNotVerified = "Die geschriebene Datei konnte nicht überprüft werden";
-inline constexpr const char* kTargetUnchanged = "Die Zieldatei bleibt unverändert.";
-inline constexpr const char* kVerifyUnreadable = "sie lässt sich nicht wieder lesen";
-inline constexpr const char* kVerifyChecksum = "ihre Prüfsumme stimmt nicht";
-inline constexpr const char* kVerifyUnpack = "sie lässt sich nicht entpacken";
-inline constexpr const char* kVerifyFlashDiffers = "ihr Flash-Abbild weicht vom bearbeiteten ab";
-inline constexpr const char* kVerifyBytesDiffer = "sie weicht von den geschriebenen Daten ab";
-
-// "Die geschriebene Datei konnte nicht überprüft werden: REASON (DETAIL). Die Zieldatei bleibt unverändert."
-inline std::string notVerified(const std::string& reason, const std::string& detail = {}) {
-    return std::string(kNotVerified) + ": " + reason + (detail.empty() ? "" : " (" + detail + ")") + ". " +
-           kTargetUnchanged;
-}
-
-}  // namespace zarvelo::msg
+}  // namespace zarvelo

@@ -13,11 +13,13 @@ namespace zarvelo {
 
 namespace {
 
-using msg::kBmpDamagedHeader, msg::kBmpTruncated, msg::kBmpUnsupported;
+constexpr WorkspaceMessage kBmpDamagedHeader = WorkspaceMessage::BmpDamagedHeader,
+                           kBmpTruncated = WorkspaceMessage::BmpTruncated,
+                           kBmpUnsupported = WorkspaceMessage::BmpUnsupported;
 
 constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3;
 
-Status refused(const char* message) { return Status::failure(message); }
+Failure refused(WorkspaceMessage message) { return Status::failure(message); }
 
 // One colour field of a 16- or 32-bit pixel, widened to 8 bits by repeating its bits.
 struct Field {
@@ -70,7 +72,7 @@ std::optional<std::int32_t> signed32(std::optional<std::uint32_t> v) {
 
 // Reads file and information header.
 Result<Header> readHeader(ByteReader& r) {
-    const Status damaged = refused(kBmpDamagedHeader);
+    const Failure damaged = refused(kBmpDamagedHeader);
     Header h;
     if (!r.skip(10)) return damaged;
     const auto offset = r.le(4), size = r.le(4);
@@ -135,14 +137,14 @@ public:
         width_ = static_cast<std::size_t>(h_.width);
         height_ = static_cast<std::size_t>(topDown ? -h_.height : h_.height);
         if (width_ > kMaxPicturePixels || height_ > kMaxPicturePixels || width_ * height_ > kMaxPicturePixels)
-            return refused(msg::kPictureTooLarge);
+            return refused(WorkspaceMessage::PictureTooLarge);
         if (indexed && !readPalette()) return refused(kBmpTruncated);
         if (h_.dataOffset > bytes_.size()) return refused(kBmpTruncated);
         if (h_.imageSize > 0 && rle && h_.imageSize > bytes_.size() - h_.dataOffset) return refused(kBmpTruncated);
 
         out_ = RgbImage(static_cast<int>(width_), static_cast<int>(height_), colour(0));
         Status decoded = rle ? decodeRle(h_.compression == kRle4) : decodePlain(topDown);
-        if (!decoded.ok()) return decoded;
+        if (!decoded.ok()) return decoded.error();
         return std::move(out_);
     }
 
@@ -264,18 +266,18 @@ void putLE(Bytes& out, std::uint32_t v, int n) {
 }  // namespace
 
 Result<RgbImage> decodeBmp(ByteView bytes) {
-    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return refused(msg::kNotBmp);
+    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return refused(WorkspaceMessage::NotBmp);
     ByteReader r(bytes);
     const Result<Header> header = readHeader(r);
-    if (!header.ok()) return header.status();
+    if (!header.ok()) return header.error();
     return Decoder(bytes, header.value()).run();
 }
 
 Result<RgbImage> loadPictureFile(const std::string& path) {
-    const Result<Bytes> file = readWholeFile(path, kMaxPictureFileSize, msg::kPictureTooLarge);
-    if (!file.ok()) return Status::failure(msg::pictureFileUnreadable(path, file.message()));
+    const Result<Bytes> file = readWholeFile(path, kMaxPictureFileSize, Message(WorkspaceMessage::PictureTooLarge));
+    if (!file.ok()) return Status::failure(WorkspaceMessage::PictureFileUnreadable, path, *file.what());
     Result<RgbImage> loaded = decodeBmp(file.value());
-    if (!loaded.ok()) return Status::failure(msg::pictureFileUnreadable(path, loaded.message()));
+    if (!loaded.ok()) return Status::failure(WorkspaceMessage::PictureFileUnreadable, path, *loaded.what());
     return loaded;
 }
 

@@ -15,7 +15,7 @@ namespace zarvelo {
 namespace files {
 // Reads at most `maxSize` bytes of a regular file; a larger one gives `tooLargeMessage`.
 // Failures carry the system's error text.
-Result<Bytes> readFile(const std::string& path, std::size_t maxSize, const std::string& tooLargeMessage);
+Result<Bytes> readFile(const std::string& path, std::size_t maxSize, const Message& tooLargeMessage);
 // Writes `bytes` to a new file beside `target`, flushed, with the target's permissions if it
 // exists; gives that file's path.
 Result<std::string> writeBeside(const std::string& target, ByteView bytes);
@@ -27,7 +27,7 @@ void removeQuietly(const std::string& path);
 // The same with the standard library only: the implementation on systems without POSIX,
 // built everywhere so that it is tested everywhere.
 namespace portable_files {
-Result<Bytes> readFile(const std::string& path, std::size_t maxSize, const std::string& tooLargeMessage);
+Result<Bytes> readFile(const std::string& path, std::size_t maxSize, const Message& tooLargeMessage);
 Result<std::string> writeBeside(const std::string& target, ByteView bytes);
 Status replaceWith(const std::string& temp, const std::string& target);
 void removeQuietly(const std::string& path);

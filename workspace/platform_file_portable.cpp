@@ -2,6 +2,8 @@
 // exclusive creation through streams; C11's "x" mode of fopen gives the latter.
 #include "workspace/platform_file.hpp"
 
+#include "workspace/messages.hpp"
+
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -12,11 +14,13 @@ namespace zarvelo::portable_files {
 namespace fs = std::filesystem;
 
 namespace {
-Status systemError(const std::string& path, const std::error_code& ec) { return Status::failure(path + ": " + ec.message()); }
-Status systemError(const std::string& path, std::errc e) { return systemError(path, std::make_error_code(e)); }
+Failure systemError(const std::string& path, const std::error_code& ec) {
+    return Status::failure(WorkspaceMessage::SystemError, path, ec.message());
+}
+Failure systemError(const std::string& path, std::errc e) { return systemError(path, std::make_error_code(e)); }
 }  // namespace
 
-Result<Bytes> readFile(const std::string& path, std::size_t maxSize, const std::string& tooLargeMessage) {
+Result<Bytes> readFile(const std::string& path, std::size_t maxSize, const Message& tooLargeMessage) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec) return systemError(path, ec);

@@ -1,6 +1,8 @@
 // POSIX file calls: exclusive temporary files, fsync, the permissions of a replaced file.
 #include "workspace/platform_file.hpp"
 
+#include "workspace/messages.hpp"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,15 +13,17 @@
 namespace zarvelo::files {
 
 namespace {
-Status systemError(const std::string& path, int err) { return Status::failure(path + ": " + std::strerror(err)); }
+Failure systemError(const std::string& path, int err) {
+    return Status::failure(WorkspaceMessage::SystemError, path, std::strerror(err));
+}
 }  // namespace
 
-Result<Bytes> readFile(const std::string& path, std::size_t maxSize, const std::string& tooLargeMessage) {
+Result<Bytes> readFile(const std::string& path, std::size_t maxSize, const Message& tooLargeMessage) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return systemError(path, errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        Status refused = systemError(path, S_ISDIR(st.st_mode) ? EISDIR : errno ? errno : EINVAL);
+        Failure refused = systemError(path, S_ISDIR(st.st_mode) ? EISDIR : errno ? errno : EINVAL);
         ::close(fd);
         return refused;
     }
@@ -34,7 +38,7 @@ Result<Bytes> readFile(const std::string& path, std::size_t maxSize, const std::
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Status failed = systemError(path, errno);
+            Failure failed = systemError(path, errno);
             ::close(fd);
             return failed;
         }
@@ -58,7 +62,7 @@ Result<std::string> writeBeside(const std::string& target, ByteView bytes) {
     std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return systemError(target, errno);
-    auto fail = [&](int err) -> Result<std::string> {
+    auto fail = [&](int err) -> Failure {
         ::close(fd);
         ::unlink(tmpl.c_str());
         return systemError(target, err);

@@ -3,7 +3,7 @@
 
 namespace zarvelo::files {
 
-Result<Bytes> readFile(const std::string& path, std::size_t maxSize, const std::string& tooLargeMessage) {
+Result<Bytes> readFile(const std::string& path, std::size_t maxSize, const Message& tooLargeMessage) {
     return portable_files::readFile(path, maxSize, tooLargeMessage);
 }
 Result<std::string> writeBeside(const std::string& target, ByteView bytes) {

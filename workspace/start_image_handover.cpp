@@ -19,14 +19,14 @@ EditorInputs editorInputs(const Workspace& ws, bool dayView) {
 }
 
 Status BB_schreibe_NEU_in_BINClick(Workspace& ws, const StartImageEditor& editor) {
-    if (!ws.fileLoaded()) return Status::failure(msg::kNoStartImageHeader);
+    if (!ws.fileLoaded()) return Status::failure(msg::startImageNotWritten(GraphicsMessage::NoStartImageHeader));
     FlashTarget target;
     target.startImageHeaderFound = ws.startImageHeaderFound();
     target.startImageOffset = ws.startImageOffset();
     target.paletteOffset = ws.paletteOffset();
     const std::int32_t dspOffset = firmwareVersion(ws.versionIndex()).dspLogoOffset;
     target.dspLogoOffset = dspOffset > 0 ? static_cast<std::size_t>(dspOffset) : 0;
-    if (editor.dspLogoSupported != ws.dspLogoSupported()) return Status::failure(msg::kBadStartImageSpace);
+    if (editor.dspLogoSupported != ws.dspLogoSupported()) return Status::failure(msg::startImageNotWritten(GraphicsMessage::InvalidStartImageSpace));
 
     return ws.takeStartImage([&](Bytes& flash) { return editor.NEU_schreibe_in_BIN(flash, target); },
                              editor.availableEntries);

@@ -6,10 +6,10 @@
 namespace zarvelo {
 
 Result<TextImport> importTextFile(TextSession& session, const std::string& path, OverlongMode mode) {
-    const Result<Bytes> file = readWholeFile(path, kMaxTextFileSize, msg::kTextFileTooLarge);
+    const Result<Bytes> file = readWholeFile(path, kMaxTextFileSize, Message(TextMessage::TextFileTooLarge));
     if (file.ok()) return importTexts(session, file.value(), mode);
-    return Status::failure(file.message() == msg::kTextFileTooLarge ? file.message()
-                                                                    : msg::kCannotReadTextFile + file.message());
+    if (file.is(TextMessage::TextFileTooLarge)) return file.error();
+    return Status::failure(TextMessage::CannotReadTextFile, *file.what());
 }
 
 }  // namespace zarvelo

@@ -14,7 +14,7 @@
 namespace zarvelo {
 
 Status Workspace::loadFile(const std::string& path) {
-    Result<Bytes> read = readWholeFile(path, kMaxDnlFileSize, msg::kFileTooLarge);
+    Result<Bytes> read = readWholeFile(path, kMaxDnlFileSize, Message(FlashMessage::FileTooLarge));
     if (!read.ok()) return read.status();
     return loadBytes(std::move(read).value(), path);
 }
@@ -22,10 +22,10 @@ Status Workspace::loadFile(const std::string& path) {
 Status Workspace::loadBytes(Bytes bytes, const std::string& path) {
     // A file without a complete header cannot carry a valid checksum.
     if (bytes.size() < kDnlHeaderSize || DNL_lese_Pruefsumme(bytes) != DNL_rechne_Pruefsumme(bytes))
-        return Status::failure(msg::kChecksumError);
+        return Status::failure(FlashMessage::ChecksumError);
     const VersionFlags version = DNL_lese_Version(bytes);
-    if (version.index < 0) return Status::failure(msg::kUnknownVersion);
-    if (bytes.size() < kDnlMinimumSize) return Status::failure(msg::kFileTooShort);
+    if (version.index < 0) return Status::failure(FlashMessage::UnknownVersion);
+    if (bytes.size() < kDnlMinimumSize) return Status::failure(FlashMessage::FileTooShort);
 
     Result<UnpackedDnl> unpacked = DNL_zu_BIN(bytes);
     if (!unpacked.ok()) return unpacked.status();
@@ -68,7 +68,7 @@ void Workspace::notify(ChangeKind kind, ChangeCause cause) {
 }
 
 Status Workspace::applyChange(ChangeKind kind, const std::string& label, const std::function<Status()>& change) {
-    if (!fileLoaded_) return Status::failure(msg::kNoFileLoaded);
+    if (!fileLoaded_) return Status::failure(FlashMessage::NoFileLoaded);
     const Bytes before = flash_;
     const EntryTable entriesBefore = availableEntries_;
     if (Status refused = change(); !refused.ok()) return refused;
@@ -123,24 +123,25 @@ std::size_t rebuiltRecordsEnd(const Bytes& rebuilt) {
 // memory: a valid checksum, a record stream that unpacks to the flash image over the whole
 // range the records cover, and otherwise the same bytes.
 Status verifyWrittenDnl(const std::string& tempPath, const Bytes& rebuilt, const Bytes& edited) {
-    auto refused = [](const char* reason, const std::string& detail = {}) {
-        return Status::failure(msg::notVerified(reason, detail));
+    auto refused = [](WorkspaceMessage reason) { return Status::failure(WorkspaceMessage::NotVerified, Message(reason)); };
+    auto refusedFor = [](WorkspaceMessage reason, const Status& why) {
+        return Status::failure(WorkspaceMessage::NotVerifiedDetail, Message(reason), *why.what());
     };
-    Result<Bytes> read = readWholeFile(tempPath, kMaxDnlFileSize, msg::kFileTooLarge);
-    if (!read.ok()) return refused(msg::kVerifyUnreadable, read.message());
+    Result<Bytes> read = readWholeFile(tempPath, kMaxDnlFileSize, Message(FlashMessage::FileTooLarge));
+    if (!read.ok()) return refusedFor(WorkspaceMessage::VerifyUnreadable, read.status());
     Bytes& back = read.value();
     if (back.size() < kDnlMinimumSize || DNL_lese_Pruefsumme(back) != DNL_rechne_Pruefsumme(back))
-        return refused(msg::kVerifyChecksum);
+        return refused(WorkspaceMessage::VerifyChecksum);
     const Result<UnpackedDnl> unpacked = DNL_zu_BIN(back);
-    if (!unpacked.ok()) return refused(msg::kVerifyUnpack, unpacked.message());
+    if (!unpacked.ok()) return refusedFor(WorkspaceMessage::VerifyUnpack, unpacked.status());
     const Bytes& image = unpacked->flash;
     const std::size_t end = rebuiltRecordsEnd(rebuilt);
     if (end > image.size() || end > edited.size() ||
         !std::equal(edited.begin() + kFlashRoutineAddress, edited.begin() + static_cast<std::ptrdiff_t>(end),
                     image.begin() + kFlashRoutineAddress))
-        return refused(msg::kVerifyFlashDiffers);
+        return refused(WorkspaceMessage::VerifyFlashDiffers);
     // Header, trailer and the bytes no record reaches.
-    if (back != rebuilt) return refused(msg::kVerifyBytesDiffer);
+    if (back != rebuilt) return refused(WorkspaceMessage::VerifyBytesDiffer);
     return {};
 }
 
@@ -193,14 +194,14 @@ std::size_t Workspace::paletteOffset() const {
 }
 
 Result<TextList> Workspace::BIN_zu_TexteArray() const {
-    if (!fileLoaded_) return Status::failure(msg::kNoFileLoaded);
+    if (!fileLoaded_) return Status::failure(FlashMessage::NoFileLoaded);
     return zarvelo::BIN_zu_TexteArray(flash_, versionIndex_);
 }
 
 Status Workspace::TexteArray_zu_BIN(const TextList& list) {
-    if (!fileLoaded_) return Status::failure(msg::kNoFileLoaded);
+    if (!fileLoaded_) return Status::failure(FlashMessage::NoFileLoaded);
     if (list.tableOffset() != static_cast<std::size_t>(firmwareVersion(versionIndex_).textTableOffset))
-        return Status::failure(msg::kTextsOfAnotherFile);
+        return Status::failure(TextMessage::TextsOfAnotherFile);
     return applyChange(ChangeKind::Texts, steplabel::kTexts, [&] { return zarvelo::TexteArray_zu_BIN(flash_, list); });
 }
 

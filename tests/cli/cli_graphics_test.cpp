@@ -1,5 +1,6 @@
 // zarvelo-cli on the pictures, palettes and grid patch.
 #include "workspace/workspace.hpp"
+#include "message_text.hpp"
 #include "flash/firmware_versions.hpp"
 #include "graphics/grid.hpp"
 #include "graphics/messages.hpp"
@@ -100,7 +101,7 @@ TEST(CliGraphics, SaveWritesTheGridFormFirst) {
     EXPECT_EQ(test::runCli({"save", in, dir.filePath("x.DNL"), "--grid", "maybe"}).exitCode, 2);
     const test::CliRun noGrid = test::runCli({"save", test::writeTemp(dir, "audi.DNL", synth::makeSample({.version = 7}).dnl), dir.filePath("y.DNL"), "--grid", "on"});
     EXPECT_EQ(noGrid.exitCode, 1);
-    EXPECT_EQ(QString::fromUtf8(noGrid.err).trimmed().toStdString(), msg::kNoGridPatch);
+    EXPECT_EQ(QString::fromUtf8(noGrid.err).trimmed().toStdString(), messageText(GraphicsMessage::NoGridPatch));
     EXPECT_FALSE(QFile::exists(dir.filePath("y.DNL")));
 }
 

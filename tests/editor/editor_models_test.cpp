@@ -1,5 +1,6 @@
 // Colour sets, reduction, sliders, DSP fitting, encoder and the expert click rules.
 #include "graphics/colour_set.hpp"
+#include "message_text.hpp"
 #include "graphics/dsp_fit.hpp"
 #include "graphics/encoder.hpp"
 #include "graphics/expert_selection.hpp"
@@ -480,15 +481,15 @@ TEST(Encoder, WritesThroughTheAvailableEntries) {
 
     // Nothing is written when any part falls outside the image or the list; the message says which.
     const Bytes kept = flash;
-    EXPECT_EQ(NEU_zu_BIN(flash, flash.size() - 4, code, list, combined, 3, paletteOffset).message(), msg::kBadStartImageSpace);
-    EXPECT_EQ(NEU_zu_BIN(flash, startOffset, Bytes{3, 1}, list, combined, 3, paletteOffset).message(), msg::kNoAvailableEntries);
-    EXPECT_EQ(NEU_zu_BIN(flash, startOffset, code, list, combined, 4, paletteOffset).message(), msg::kNoAvailableEntries);
+    EXPECT_EQ(NEU_zu_BIN(flash, flash.size() - 4, code, list, combined, 3, paletteOffset).message(), messageText(msg::startImageNotWritten(GraphicsMessage::InvalidStartImageSpace)));
+    EXPECT_EQ(NEU_zu_BIN(flash, startOffset, Bytes{3, 1}, list, combined, 3, paletteOffset).message(), messageText(msg::startImageNotWritten(GraphicsMessage::NoAvailableEntries)));
+    EXPECT_EQ(NEU_zu_BIN(flash, startOffset, code, list, combined, 4, paletteOffset).message(), messageText(msg::startImageNotWritten(GraphicsMessage::NoAvailableEntries)));
     EXPECT_EQ(NEU_zu_BIN(flash, startOffset, code, list, combined, 3, flash.size() - 0x5FF).message(),
-              msg::kPalettesOutsideForStartImage);
-    EXPECT_EQ(DSP_zu_BIN(flash, flash.size() - 1579, logo, list).message(), msg::kDspLogoOutside);
-    EXPECT_EQ(DSP_zu_BIN(flash, dspOffset, std::vector<std::uint8_t>(1579), list).message(), msg::kNoFittedDspLogo);
+              messageText(msg::startImageNotWritten(GraphicsMessage::PalettesOutside)));
+    EXPECT_EQ(DSP_zu_BIN(flash, flash.size() - 1579, logo, list).message(), messageText(msg::startImageNotWritten(GraphicsMessage::DspLogoOutsideImage)));
+    EXPECT_EQ(DSP_zu_BIN(flash, dspOffset, std::vector<std::uint8_t>(1579), list).message(), messageText(msg::startImageNotWritten(GraphicsMessage::NoFittedDspLogo)));
     logo[7] = 3;
-    EXPECT_EQ(DSP_zu_BIN(flash, dspOffset, logo, list).message(), msg::kNoAvailableEntries);
+    EXPECT_EQ(DSP_zu_BIN(flash, dspOffset, logo, list).message(), messageText(msg::startImageNotWritten(GraphicsMessage::NoAvailableEntries)));
     EXPECT_EQ(flash, kept);
 }
 

@@ -1,6 +1,7 @@
 // The whole road on a sample of every firmware version: load, take over, import, reduce,
 // fit, write; then the start image decoded again from the flash image must be AKT.
 #include "workspace/start_image_handover.hpp"
+#include "message_text.hpp"
 #include "flash/firmware_versions.hpp"
 #include "graphics/messages.hpp"
 #include "graphics/palette_block.hpp"
@@ -108,7 +109,7 @@ TEST(EditorHandover, RefusedWithoutImageHeader) {
     EntrySelection s = ed.entrySelection();
     ASSERT_TRUE(I_Palette_U10MouseDown(s, ws.availableList().front(), false));
     ed.applyEntrySelection(s);
-    EXPECT_EQ(BB_schreibe_NEU_in_BINClick(ws, ed).message(), msg::kNoStartImageHeader);
+    EXPECT_EQ(BB_schreibe_NEU_in_BINClick(ws, ed).message(), messageText(msg::startImageNotWritten(GraphicsMessage::NoStartImageHeader)));
     EXPECT_EQ(ws.flash(), flash);
     EXPECT_EQ(ws.availableEntries(), entries);
 }

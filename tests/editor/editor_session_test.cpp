@@ -1,6 +1,7 @@
 // The editor session as a window or the command line drives it: take-over, import checks,
 // sliders, expert selection and the write into a flash image.
 #include "graphics/encoder.hpp"
+#include "message_text.hpp"
 #include "graphics/messages.hpp"
 #include "graphics/palette_block.hpp"
 #include "graphics/start_image_editor.hpp"
@@ -196,28 +197,28 @@ TEST(EditorSession, RefusesToWriteWithoutImageHeaderOrEntries) {
     const Bytes before = flash;
     StartImageEditor ed;
     ed.Zeige_vorhandene_Bilder_an(inputs(40, false, 936, RgbImage(320, 234, Rgb{3, 3, 3})));
-    EXPECT_EQ(ed.NEU_schreibe_in_BIN(flash, {false, 4, 0x30000, 0}).message(), msg::kNoStartImageHeader);
+    EXPECT_EQ(ed.NEU_schreibe_in_BIN(flash, {false, 4, 0x30000, 0}).message(), messageText(msg::startImageNotWritten(GraphicsMessage::NoStartImageHeader)));
 
     StartImageEditor none;
     none.Zeige_vorhandene_Bilder_an(inputs(0, true, 936, RgbImage(320, 234, Rgb{3, 3, 3})));
     EXPECT_EQ(none.paletteCellWidth, 0.0);
-    EXPECT_EQ(none.NEU_schreibe_in_BIN(flash, {true, 4, 0x30000, 0x31000}).message(), msg::kNoAvailableEntries);
+    EXPECT_EQ(none.NEU_schreibe_in_BIN(flash, {true, 4, 0x30000, 0x31000}).message(), messageText(msg::startImageNotWritten(GraphicsMessage::NoAvailableEntries)));
 
     StartImageEditor tooSmall;
     tooSmall.Zeige_vorhandene_Bilder_an(inputs(40, false, 400, synth::photoPicture(1, 10)));
     EXPECT_FALSE(tooSmall.fitsImageData);
-    EXPECT_EQ(tooSmall.NEU_schreibe_in_BIN(flash, {true, 4, 0x30000, 0}).message(), msg::kBadStartImageSpace);
-    EXPECT_EQ(tooSmall.NEU_schreibe_in_BIN(flash, {true, flash.size() - 100, 0x30000, 0}).message(), msg::kBadStartImageSpace);
+    EXPECT_EQ(tooSmall.NEU_schreibe_in_BIN(flash, {true, 4, 0x30000, 0}).message(), messageText(msg::startImageNotWritten(GraphicsMessage::InvalidStartImageSpace)));
+    EXPECT_EQ(tooSmall.NEU_schreibe_in_BIN(flash, {true, flash.size() - 100, 0x30000, 0}).message(), messageText(msg::startImageNotWritten(GraphicsMessage::InvalidStartImageSpace)));
 
     StartImageEditor all;  // all 256 entries in use by the firmware
     all.Zeige_vorhandene_Bilder_an(inputs(256, true, 149760, synth::photoPicture(1, 256), logoPicture(200)));
     EXPECT_EQ(all.AKT.count, 256);
     EXPECT_EQ(all.fit.totalCount, 256);
-    EXPECT_EQ(all.NEU_schreibe_in_BIN(flash, {true, flash.size() - 100, 0x30000, 0x31000}).message(), msg::kBadStartImageSpace);
+    EXPECT_EQ(all.NEU_schreibe_in_BIN(flash, {true, flash.size() - 100, 0x30000, 0x31000}).message(), messageText(msg::startImageNotWritten(GraphicsMessage::InvalidStartImageSpace)));
     // The palettes or the logo outside the image: the start image written before them is not kept.
     EXPECT_EQ(all.NEU_schreibe_in_BIN(flash, {true, 4, flash.size() - 0x5FF, 0x31000}).message(),
-              msg::kPalettesOutsideForStartImage);
-    EXPECT_EQ(all.NEU_schreibe_in_BIN(flash, {true, 4, 0x30000, flash.size() - 1579}).message(), msg::kDspLogoOutside);
+              messageText(msg::startImageNotWritten(GraphicsMessage::PalettesOutside)));
+    EXPECT_EQ(all.NEU_schreibe_in_BIN(flash, {true, 4, 0x30000, flash.size() - 1579}).message(), messageText(msg::startImageNotWritten(GraphicsMessage::DspLogoOutsideImage)));
     EXPECT_EQ(flash, before);
     EXPECT_TRUE(all.NEU_schreibe_in_BIN(flash, {true, 4, 0x30000, 0x31000}).ok());
 }

@@ -1,4 +1,5 @@
 #include "flash/dnl_file.hpp"
+#include "message_text.hpp"
 #include "flash/firmware_versions.hpp"
 #include "flash/flash_image.hpp"
 #include "flash/messages.hpp"
@@ -203,7 +204,7 @@ TEST(Unpack, MalformedBodiesAreRejectedWithoutTouchingTheFile) {
     struct Case {
         const char* name;
         Bytes dnl;
-        const char* message;
+        std::string message;
     };
     Bytes cutRecord = dnlOf({{0x6000, {0xFE, 0xDC, 0x01, 0x23}}});
     cutRecord.resize(cutRecord.size() - 1);
@@ -212,10 +213,10 @@ TEST(Unpack, MalformedBodiesAreRejectedWithoutTouchingTheFile) {
     const Bytes shortMarker = synth::assembleDnl(1, {{0x6000, {0xFE, 0xDC, 0x01, 0x23}}, {0x7000, {1}}},
                                                  Bytes{0x00, 0x60, 0x00, 0x02, 0xFE, 0xDC});
     const Case cases[] = {
-        {"record cut off by the end", cutRecord, msg::kRecordCutOff},
-        {"record header cut off", cutHeader, msg::kRecordCutOff},
-        {"empty body", Bytes(32, 0), msg::kRecordCutOff},
-        {"second 0x6000 record with 2 data bytes", shortMarker, msg::kShortMarkerRecord},
+        {"record cut off by the end", cutRecord, messageText(FlashMessage::RecordCutOff)},
+        {"record header cut off", cutHeader, messageText(FlashMessage::RecordCutOff)},
+        {"empty body", Bytes(32, 0), messageText(FlashMessage::RecordCutOff)},
+        {"second 0x6000 record with 2 data bytes", shortMarker, messageText(FlashMessage::ShortMarkerRecord)},
     };
     for (const auto& c : cases) {
         Bytes dnl = c.dnl;

@@ -1,4 +1,5 @@
 #include "flash/flash_image.hpp"
+#include "message_text.hpp"
 #include "graphics/globe_animation.hpp"
 #include "graphics/grid.hpp"
 #include "graphics/messages.hpp"
@@ -66,7 +67,7 @@ TEST(Palettes, ReadDayAndNightFromTheBlock) {
     EXPECT_EQ(n, night);
     // A block reaching past the end is not read at all.
     Palette untouched = rampPalette(3);
-    EXPECT_EQ(BIN_lese_Palette(flash, flash.size() - 1535, untouched, untouched).message(), msg::kPalettesNotRead);
+    EXPECT_EQ(BIN_lese_Palette(flash, flash.size() - 1535, untouched, untouched).message(), messageText(GraphicsMessage::PalettesNotRead, Message(GraphicsMessage::PalettesOutside)));
     EXPECT_EQ(untouched, rampPalette(3));
 }
 
@@ -130,7 +131,7 @@ TEST(Palettes, CorrectionInTheNightViewCopiesUsedNightEntriesIntoTheDayPalette) 
 
     // A block reaching past the end: nothing is copied.
     const Bytes kept = flash;
-    EXPECT_EQ(P_FixTagNacht(flash, flash.size() - 0x5FF, true, used).message(), msg::kDayNightNotFixed);
+    EXPECT_EQ(P_FixTagNacht(flash, flash.size() - 0x5FF, true, used).message(), messageText(GraphicsMessage::DayNightNotFixed, Message(GraphicsMessage::PalettesOutside)));
     EXPECT_EQ(flash, kept);
 }
 
@@ -147,8 +148,8 @@ TEST(Palettes, WritingOneEntryChangesExactlyThreeBytes) {
     ASSERT_TRUE(BIN_schreibe_Palettenfarbe(flash, p, false, 255, {9, 8, 7}).ok());
     EXPECT_EQ(Bytes(flash.begin() + p + 765, flash.begin() + p + 768), (Bytes{9, 8, 7}));
     const Bytes kept = flash;
-    EXPECT_EQ(BIN_schreibe_Palettenfarbe(flash, flash.size() - 100, false, 0, {}).message(), msg::kColourNotWritten);
-    EXPECT_EQ(BIN_schreibe_Palettenfarbe(flash, flash.size() - 0x5FF, false, 0, {}).message(), msg::kColourNotWritten);
+    EXPECT_EQ(BIN_schreibe_Palettenfarbe(flash, flash.size() - 100, false, 0, {}).message(), messageText(GraphicsMessage::ColourNotWritten, Message(GraphicsMessage::PalettesOutside)));
+    EXPECT_EQ(BIN_schreibe_Palettenfarbe(flash, flash.size() - 0x5FF, false, 0, {}).message(), messageText(GraphicsMessage::ColourNotWritten, Message(GraphicsMessage::PalettesOutside)));
     EXPECT_EQ(flash, kept);
 }
 
@@ -391,7 +392,7 @@ TEST(DspLogo, IndexListInOrderOfFirstAppearance) {
     EXPECT_EQ(decoded[79], 3);  // row 1 starts after 79 bytes
 
     std::vector<std::uint16_t> untouched(5, 1);
-    EXPECT_EQ(BIN_Lese_DSP(flash, flash.size() - 1579, untouched).message(), msg::kDspLogoNotRead);
+    EXPECT_EQ(BIN_Lese_DSP(flash, flash.size() - 1579, untouched).message(), messageText(GraphicsMessage::DspLogoNotRead, Message(GraphicsMessage::DspLogoOutsideImage)));
     EXPECT_EQ(untouched.size(), 5u);
 }
 
@@ -534,7 +535,7 @@ TEST(GridPatch, WritingChangesExactlyTheBlock) {
     EXPECT_EQ(countDifferences(flash, other), 80u);
 
     const Bytes before = flash;
-    EXPECT_EQ(BIN_Gitter(flash, -1, true).message(), msg::kNoGridPatch);
-    EXPECT_EQ(BIN_Gitter(flash, static_cast<std::int32_t>(flash.size() - 10), true).message(), msg::kGridOutside);
+    EXPECT_EQ(BIN_Gitter(flash, -1, true).message(), messageText(GraphicsMessage::NoGridPatch));
+    EXPECT_EQ(BIN_Gitter(flash, static_cast<std::int32_t>(flash.size() - 10), true).message(), messageText(GraphicsMessage::GridOutside));
     EXPECT_EQ(flash, before);
 }

@@ -1,5 +1,6 @@
 // The text editor's session and the import of a translator's file into it.
 
+#include "message_text.hpp"
 #include "texts/charset.hpp"
 #include "texts/messages.hpp"
 #include "texts/text_import.hpp"
@@ -144,7 +145,7 @@ TEST(TextImport, EncodingsAndLineEndsGiveTheSameResult) {
         ASSERT_TRUE(read.ok()) << read.message();
         EXPECT_EQ(read->encoding, c.encoding);
         EXPECT_EQ(read->format, c.format);
-        EXPECT_TRUE(read->note.empty());
+        EXPECT_FALSE(read->note.has_value());
 
         TextSession s = makeSession();
         const Result<TextImport> imported = importTexts(s, bytes(c.file), OverlongMode::Sperren);
@@ -202,8 +203,8 @@ TEST(TextImport, ReportsEveryTextThatDoesNotFitAndStoresTheOthers) {
     const Result<TextImport> both = importTexts(s, bytes("Haus€boot\nAB\nStraße\nEnde\n"), OverlongMode::Sperren);
     ASSERT_TRUE(both.ok()) << both.message();
     ASSERT_EQ(both->refused.size(), 1u);
-    EXPECT_NE(both->refused[0].reason.find("An Stelle 5: Das Zeichen „€“"), std::string::npos);
-    EXPECT_NE(both->refused[0].reason.find("um 5 Zeichen zu lang"), std::string::npos);
+    EXPECT_NE(both->refused[0].reason.text().find("An Stelle 5: Das Zeichen „€“"), std::string::npos);
+    EXPECT_NE(both->refused[0].reason.text().find("um 5 Zeichen zu lang"), std::string::npos);
 }
 
 TEST(TextImport, RefusedFilesChangeNothing) {
@@ -216,7 +217,7 @@ TEST(TextImport, RefusedFilesChangeNothing) {
     const Case cases[] = {
         {"empty", "", "Die Textdatei ist leer."},
         {"only a byte order mark", "\xEF\xBB\xBF", "Die Textdatei ist leer."},
-        {"over 1 MiB", std::string(kMaxTextFileSize + 1, 'a'), msg::kTextFileTooLarge},
+        {"over 1 MiB", std::string(kMaxTextFileSize + 1, 'a'), "Die Textdatei ist größer als 1 MiB (1048576 Bytes) und wird nicht gelesen."},
         {"NUL byte in a line", std::string("Haus\nA\0B\nX\nY\n", 13), "Zeile 2 enthält ein Nullbyte"},
         {"binary", "\x89PNG\r\n\x1A\n", "Die Datei ist keine Textdatei: Zeile 2 enthält das Steuerzeichen 0x1A."},
         {"lone CR", "Haus\rAB\rStraße\rEnde\r", "Zeile 1 enthält ein einzelnes CR"},
@@ -255,15 +256,16 @@ TEST(TextImport, InvalidUtf8IsReadAsWindows1252WithANote) {
     ASSERT_TRUE(read.ok()) << read.message();
     EXPECT_EQ(read->encoding, TextFileEncoding::Windows1252);
     EXPECT_EQ(read->lines[2], U"GrÃ¼ß");
-    EXPECT_NE(read->note.find("kein gültiges UTF-8 (Zeile 3)"), std::string::npos) << read->note;
+    ASSERT_TRUE(read->note.has_value());
+    EXPECT_EQ(*read->note, Message(TextMessage::ReadAsWindows1252, 3));
 
     TextSession s = makeSession();
     const Result<TextImport> imported = importTexts(s, file, OverlongMode::Sperren);
     ASSERT_TRUE(imported.ok()) << imported.message();
-    EXPECT_EQ(imported->note, read->note);
+    EXPECT_TRUE(imported->note == read->note);
     EXPECT_EQ(s.row(2), "Gr\xC3\xBC\xDF");
     // Plain Windows-1252 needs no note.
     const Result<TextFileContent> plain = readTextFile(bytes("Haus\nAB\nGr\xFC\xDF\nEnde\n"), 4);
     ASSERT_TRUE(plain.ok()) << plain.message();
-    EXPECT_TRUE(plain->note.empty());
+    EXPECT_FALSE(plain->note.has_value());
 }

@@ -449,9 +449,9 @@ TEST(TextTable, RowsLengthsAndWarnings) {
         EXPECT_EQ(grossLength(c.entry), c.gross);
         EXPECT_EQ(classifyText(c.entry), c.warning);
     }
-    EXPECT_STREQ(warningText(TextWarning::ControlCharacters), "Steuerzeichen im Text");
-    EXPECT_STREQ(warningText(TextWarning::UnknownSpecialCharacter), "nicht erkanntes Sonderzeichen im Text");
-    EXPECT_STREQ(warningText(TextWarning::None), "OK");
+    EXPECT_EQ(warningText(TextWarning::ControlCharacters), "Steuerzeichen im Text");
+    EXPECT_EQ(warningText(TextWarning::UnknownSpecialCharacter), "nicht erkanntes Sonderzeichen im Text");
+    EXPECT_EQ(warningText(TextWarning::None), "OK");
 }
 
 TEST(TextTable, ExportHasOneLinePerText) {

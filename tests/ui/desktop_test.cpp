@@ -3,6 +3,7 @@
 // the program's icon.
 
 #include "ui/app_icon.hpp"
+#include "message_text.hpp"
 #include "ui/main_window.hpp"
 #include "ui/program_windows.hpp"
 #include "flash/messages.hpp"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <memory>
 
 using namespace zarvelo;
@@ -107,20 +109,20 @@ struct FileCase {
     const char* name;
     std::function<void(const std::string& path)> make;  // writes the file (or leaves it missing)
     bool loads;
-    const char* message;  // the program's own message, or nullptr for the system's text
+    std::optional<std::string> message;  // the program's own message; none for the system's text
 };
 
 std::vector<FileCase> fileCases() {
     return {
-        {"good", [](const std::string& path) { writeFile(path, synth::makeSample({.version = 2}).dnl); }, true, nullptr},
+        {"good", [](const std::string& path) { writeFile(path, synth::makeSample({.version = 2}).dnl); }, true, std::nullopt},
         {"checksum_error",
          [](const std::string& path) {
              Bytes dnl = synth::makeSample({.version = 2}).dnl;
              dnl[100] ^= 0x01;
              writeFile(path, dnl);
          },
-         false, msg::kChecksumError},
-        {"missing", [](const std::string&) {}, false, nullptr},
+         false, messageText(FlashMessage::ChecksumError)},
+        {"missing", [](const std::string&) {}, false, std::nullopt},
     };
 }
 
@@ -153,7 +155,7 @@ TEST_P(OpenRoads, CommandLineFileOpensAfterTheStartNoticeLikeTheOpenDialog) {
     EXPECT_EQ(program.ws().fileLoaded(), GetParam().loads);
     if (!GetParam().loads) {
         ASSERT_EQ(program.platform.messages.size(), 1u);
-        if (GetParam().message) EXPECT_EQ(program.platform.messages.front(), GetParam().message);
+        if (GetParam().message) EXPECT_EQ(program.platform.messages.front(), *GetParam().message);
         else EXPECT_NE(program.platform.messages.front().find("V2DG2322.DNL"), std::string::npos);
         EXPECT_FALSE(program.ui().S_speichere_DNL_file->isEnabled());
         EXPECT_FALSE(program.ui().P_DNL_Grafik->isVisibleTo(program.main));

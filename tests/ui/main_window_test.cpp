@@ -1,6 +1,7 @@
 // The real main window, driven offscreen through its widgets with scripted dialogs.
 
 #include "program_windows_fixture.hpp"
+#include "message_text.hpp"
 #include "ui/main_window.hpp"
 #include "ui/palette_views.hpp"
 #include "ui/program_windows.hpp"
@@ -259,8 +260,8 @@ TEST_F(MainWindowTest, RejectedFilesLeaveThePageAsItWas) {
     DNL_schreibe_Pruefsumme(unknown, DNL_rechne_Pruefsumme(unknown));
     const struct {
         Bytes dnl;
-        const char* message;
-    } cases[] = {{damaged, msg::kChecksumError}, {unknown, msg::kUnknownVersion}, {Bytes(10, 0), msg::kChecksumError}};
+        std::string message;
+    } cases[] = {{damaged, messageText(FlashMessage::ChecksumError)}, {unknown, messageText(FlashMessage::UnknownVersion)}, {Bytes(10, 0), messageText(FlashMessage::ChecksumError)}};
     for (const auto& c : cases) {
         platform.messages.clear();
         load(c.dnl, "rejected.DNL");
@@ -296,7 +297,7 @@ TEST_F(MainWindowTest, DamagedFlashRoutineMarkerBeepsReportsAndLoads) {
     loadSample({.version = 4, .damagedSecondMarker = true});
     EXPECT_EQ(platform.beeps, 1);
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0], msg::kMarkerCorrected);
+    EXPECT_EQ(platform.messages[0], messageText(FlashMessage::MarkerCorrected));
     EXPECT_TRUE(ws().fileLoaded());
     EXPECT_TRUE(shownOnPage(u->P_DNL_Grafik));
 }
@@ -521,7 +522,7 @@ TEST_F(MainWindowTest, GridButtonsWriteTheirFormOnlyWhenNewlySelected) {
 TEST_F(MainWindowTest, ARefusedGridSwitchOrCorrectionShowsWhyAndChangesNothing) {
     // Before any file: the correction has nothing to write into.
     main->P_FixTagNachtClick();
-    EXPECT_EQ(platform.messages, std::vector<std::string>{msg::kNoFileLoaded});
+    EXPECT_EQ(platform.messages, std::vector<std::string>{messageText(FlashMessage::NoFileLoaded)});
 
     // A version without grid lines refuses the grid switch; the buttons keep showing what is written.
     loadSample({.version = 9});
@@ -529,7 +530,7 @@ TEST_F(MainWindowTest, ARefusedGridSwitchOrCorrectionShowsWhyAndChangesNothing) 
     const Bytes before = ws().flash();
     platform.messages.clear();
     u->RB_Gitter_an->click();
-    EXPECT_EQ(platform.messages, std::vector<std::string>{msg::kNoGridPatch});
+    EXPECT_EQ(platform.messages, std::vector<std::string>{messageText(GraphicsMessage::NoGridPatch)});
     EXPECT_FALSE(u->RB_Gitter_an->isChecked());
     EXPECT_TRUE(u->RB_Gitter_aus->isChecked());
     EXPECT_EQ(ws().flash(), before);

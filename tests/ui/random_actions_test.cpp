@@ -7,6 +7,7 @@
 //   ZARVELO_RANDOM_SUMMARY=1  prints how often each action ran
 
 #include "ui/main_window.hpp"
+#include "message_text.hpp"
 #include "ui/program_windows.hpp"
 #include "flash/dnl_file.hpp"
 #include "flash/firmware_versions.hpp"
@@ -287,7 +288,7 @@ private:
             return;
         }
         const std::vector<std::string> expected =
-            p.markerDamaged ? std::vector<std::string>{msg::kMarkerCorrected} : std::vector<std::string>{};
+            p.markerDamaged ? std::vector<std::string>{messageText(FlashMessage::MarkerCorrected)} : std::vector<std::string>{};
         if (messages != expected) problem_ = "a good sample was not loaded cleanly";
         else if (main_->workspace().flash() != p.flash) problem_ = "the loaded flash image is not the sample's";
         else if (main_->workspace().isModified() || main_->workspace().history().size() != 0)

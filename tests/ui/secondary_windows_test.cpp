@@ -1,6 +1,7 @@
 // The secondary windows, driven directly through their widgets and slots.
 
 #include "workspace/workspace.hpp"
+#include "message_text.hpp"
 #include "flash/firmware_versions.hpp"
 #include "flash/messages.hpp"
 #include "scripted_platform.hpp"
@@ -146,7 +147,7 @@ TEST(ColourEditor, CancelOrARefusedWriteChangesNothing) {
         bool loaded;
         std::vector<std::string> messages;
     };
-    for (const Case& c : {Case{"cancel", true, {}}, Case{"no file", false, {msg::kNoFileLoaded}}}) {
+    for (const Case& c : {Case{"cancel", true, {}}, Case{"no file", false, {messageText(FlashMessage::NoFileLoaded)}}}) {
         SCOPED_TRACE(c.name);
         Workspace ws = c.loaded ? loadedWorkspace() : Workspace();
         const Bytes before = ws.flash();

@@ -3,6 +3,7 @@
 // workspace compute for the same steps.
 
 #include "start_image_editor_fixture.hpp"
+#include "message_text.hpp"
 #include "ui/main_window.hpp"
 #include "ui/program_windows.hpp"
 #include "ui/resources_init.hpp"
@@ -134,7 +135,7 @@ TEST_F(StartImageEditorTest, RefusedPicturesChangeNothing) {
     truncated.resize(truncated.size() - 100);
     test::writeFile(dir.file("short.bmp"), truncated);
     test::writeFile(dir.file("fake.bmp"), Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0});
-    const std::string sizeMessage = msg::kWrongPictureSize;
+    const std::string sizeMessage = messageText(GraphicsMessage::WrongPictureSize);
     struct Case {
         int version;
         std::string path;
@@ -142,8 +143,8 @@ TEST_F(StartImageEditorTest, RefusedPicturesChangeNothing) {
         bool whole;
     };
     const Case cases[] = {
-        {4, putPicture("many.bmp", tooMany), msg::kTooManyColours, true},
-        {7, putPicture("logo.bmp", logoPicture(5)), msg::kNoDspLogoSupport, true},
+        {4, putPicture("many.bmp", tooMany), messageText(GraphicsMessage::TooManyColours), true},
+        {7, putPicture("logo.bmp", logoPicture(5)), messageText(GraphicsMessage::NoDspLogoSupport), true},
         {4, putPicture("tall.bmp", bandPicture(8, 320, 235)), sizeMessage, true},
         {4, putPicture("logo21.bmp", RgbImage(79, 21, Rgb{1, 2, 3})), sizeMessage, true},
         {4, dir.file("short.bmp"), "kürzer, als der Kopf", false},
@@ -508,7 +509,7 @@ TEST_F(StartImageEditorTest, RefusedAcceptAndCancelWriteNothing) {
         platform.messages.clear();
         tf3->BB_schreibe_NEU_in_BIN->click();
         ASSERT_EQ(platform.messages.size(), 1u);
-        EXPECT_EQ(platform.messages[0], msg::kNoStartImageHeader);
+        EXPECT_EQ(platform.messages[0], messageText(msg::startImageNotWritten(GraphicsMessage::NoStartImageHeader)));
         EXPECT_NE(tf3->result(), QDialog::Accepted);  // the window stays open
         EXPECT_EQ(ws().flash(), flash);
     };
@@ -644,7 +645,7 @@ TEST_F(StartImageEditorTest, DroppedPictureIsImportedLikeAnOpenedOne) {
     const Sets imported(ed());
     EXPECT_TRUE(drop(tf3, {QUrl::fromLocalFile(QString::fromStdString(putPicture("odd.bmp", RgbImage(80, 20, Rgb{1, 1, 1}))))}));
     ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0], msg::kWrongPictureSize);
+    EXPECT_EQ(platform.messages[0], messageText(GraphicsMessage::WrongPictureSize));
     EXPECT_EQ(platform.beeps, 1);
     EXPECT_TRUE(Sets(ed()) == imported);
 }

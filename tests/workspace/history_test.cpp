@@ -2,6 +2,7 @@
 // and decoded state, the bound, the modified state and the notifications.
 
 #include "workspace/history.hpp"
+#include "message_text.hpp"
 #include "workspace/start_image_handover.hpp"
 #include "workspace/workspace.hpp"
 #include "flash/dnl_file.hpp"
@@ -192,7 +193,7 @@ TEST(History, NothingChangedRecordsNothingAndARefusedChangeTellsNoOne) {
     EXPECT_EQ(heard.size(), 1u);
     Workspace noGrid = loaded({.version = 9});
     noGrid.addListener([&](const DocumentChange& c) { heard.push_back(c); });
-    EXPECT_EQ(noGrid.BIN_Gitter(false).message(), msg::kNoGridPatch);
+    EXPECT_EQ(noGrid.BIN_Gitter(false).message(), messageText(GraphicsMessage::NoGridPatch));
     EXPECT_EQ(noGrid.history().size(), 0u);
     EXPECT_EQ(heard.size(), 1u);
     EXPECT_FALSE(noGrid.isModified());

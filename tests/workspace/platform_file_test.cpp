@@ -1,5 +1,6 @@
 // Both file implementations, the POSIX one and the portable one, keep the same promises.
 #include "workspace/platform_file.hpp"
+#include "flash/messages.hpp"
 #include "test_files.hpp"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 
 struct Implementation {
     const char* name;
-    Result<Bytes> (*read)(const std::string&, std::size_t, const std::string&);
+    Result<Bytes> (*read)(const std::string&, std::size_t, const Message&);
     Result<std::string> (*writeBeside)(const std::string&, ByteView);
     Status (*replaceWith)(const std::string&, const std::string&);
 };
@@ -50,12 +51,13 @@ TEST(PlatformFiles, ReadsWritesAndReplacesAlike) {
         EXPECT_EQ(readFile(target), data);
         EXPECT_EQ(entries(dir.file("")), 1u);
 
-        const Result<Bytes> back = impl.read(target, 1 << 20, "zu groß");
+        const Message tooLarge(FlashMessage::FileTooLarge);
+        const Result<Bytes> back = impl.read(target, 1 << 20, tooLarge);
         ASSERT_TRUE(back.ok()) << back.message();
         EXPECT_EQ(back.value(), data);
-        EXPECT_EQ(impl.read(target, 1000, "zu groß").message(), "zu groß");
-        EXPECT_NE(impl.read(dir.file("fehlt"), 1000, "zu groß").message().find("fehlt"), std::string::npos);
-        EXPECT_FALSE(impl.read(dir.file(""), 1000, "zu groß").message().empty());  // a directory
+        EXPECT_TRUE(impl.read(target, 1000, tooLarge).is(FlashMessage::FileTooLarge));
+        EXPECT_NE(impl.read(dir.file("fehlt"), 1000, tooLarge).message().find("fehlt"), std::string::npos);
+        EXPECT_FALSE(impl.read(dir.file(""), 1000, tooLarge).message().empty());  // a directory
 
         // Into a folder that does not exist, or where a file stands: nothing is created.
         EXPECT_FALSE(impl.writeBeside(dir.file("fehlt/x.BIN"), data).message().empty());

@@ -1,5 +1,6 @@
 // The load sequence's decoded resources and the Workspace operations the windows call.
 #include "workspace/workspace.hpp"
+#include "message_text.hpp"
 #include "flash/firmware_versions.hpp"
 #include "flash/messages.hpp"
 #include "graphics/grid.hpp"
@@ -176,7 +177,7 @@ TEST(WorkspaceResources, GridReadingAndWriting) {
 
     Workspace none = loaded({.version = 8});
     const Bytes noneBefore = none.flash();
-    EXPECT_EQ(none.BIN_Gitter(true).message(), msg::kNoGridPatch);
+    EXPECT_EQ(none.BIN_Gitter(true).message(), messageText(GraphicsMessage::NoGridPatch));
     EXPECT_EQ(none.flash(), noneBefore);
     EXPECT_FALSE(none.gridActive());
 }
@@ -191,10 +192,10 @@ TEST(WorkspaceResources, RefusedEditsSayWhyAndChangeNothing) {
         std::string message;
     };
     const Case cases[] = {
-        {"colour, no file", 0, [](Workspace& ws) { return ws.BIN_schreibe_Farbe(true, 3, {1, 2, 3}); }, msg::kNoFileLoaded},
-        {"day and night, no file", 0, [](Workspace& ws) { return ws.P_FixTagNachtClick(false); }, msg::kNoFileLoaded},
-        {"grid, no file", 0, [](Workspace& ws) { return ws.BIN_Gitter(true); }, msg::kNoFileLoaded},
-        {"grid, none in the version", 9, [](Workspace& ws) { return ws.BIN_Gitter(true); }, msg::kNoGridPatch},
+        {"colour, no file", 0, [](Workspace& ws) { return ws.BIN_schreibe_Farbe(true, 3, {1, 2, 3}); }, messageText(FlashMessage::NoFileLoaded)},
+        {"day and night, no file", 0, [](Workspace& ws) { return ws.P_FixTagNachtClick(false); }, messageText(FlashMessage::NoFileLoaded)},
+        {"grid, no file", 0, [](Workspace& ws) { return ws.BIN_Gitter(true); }, messageText(FlashMessage::NoFileLoaded)},
+        {"grid, none in the version", 9, [](Workspace& ws) { return ws.BIN_Gitter(true); }, messageText(GraphicsMessage::NoGridPatch)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

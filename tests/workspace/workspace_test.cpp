@@ -1,4 +1,5 @@
 #include "workspace/file_io.hpp"
+#include "message_text.hpp"
 #include "workspace/messages.hpp"
 #include "workspace/workspace.hpp"
 #include "flash/dnl_file.hpp"
@@ -145,14 +146,14 @@ TEST(WorkspaceLoad, RejectedFilesLeaveTheWorkspaceWhole) {
         std::string message;
     };
     const Case cases[] = {
-        {"empty file", {}, msg::kChecksumError},
-        {"31 bytes", Bytes(31, 0), msg::kChecksumError},
-        {"checksum error", badSum, msg::kChecksumError},
-        {"unknown version", unknown, msg::kUnknownVersion},
-        {"32-byte header of an unknown version", Bytes(32, 0), msg::kUnknownVersion},
-        {"shorter than header and trailer", fixed(tinyKnown), msg::kFileTooShort},
-        {"record cut off", fixed(cut), msg::kRecordCutOff},
-        {"second 0x6000 record too short", shortMarker, msg::kShortMarkerRecord},
+        {"empty file", {}, messageText(FlashMessage::ChecksumError)},
+        {"31 bytes", Bytes(31, 0), messageText(FlashMessage::ChecksumError)},
+        {"checksum error", badSum, messageText(FlashMessage::ChecksumError)},
+        {"unknown version", unknown, messageText(FlashMessage::UnknownVersion)},
+        {"32-byte header of an unknown version", Bytes(32, 0), messageText(FlashMessage::UnknownVersion)},
+        {"shorter than header and trailer", fixed(tinyKnown), messageText(FlashMessage::FileTooShort)},
+        {"record cut off", fixed(cut), messageText(FlashMessage::RecordCutOff)},
+        {"second 0x6000 record too short", shortMarker, messageText(FlashMessage::ShortMarkerRecord)},
     };
     for (const auto& c : cases) {
         Workspace ws;
@@ -247,37 +248,37 @@ TEST(WorkspaceSave, WrittenFileThatDoesNotVerifyLeavesTargetAndWorkspace) {
     struct Case {
         const char* name;
         std::function<void(Bytes&)> corrupt;
-        const char* reason;  // part of the message
+        WorkspaceMessage reason;  // why the check refused it
     };
     const std::vector<Case> cases = {
-        {"flipped record byte", [](Bytes& b) { b[kDnlHeaderSize + 4 + 17] ^= 0x40; }, "Prüfsumme"},
+        {"flipped record byte", [](Bytes& b) { b[kDnlHeaderSize + 4 + 17] ^= 0x40; }, WorkspaceMessage::VerifyChecksum},
         {"flipped record byte, checksum fixed up",
          [&](Bytes& b) {
              b[kDnlHeaderSize + 60 * 3 + 4] ^= 0x01;
              fixChecksum(b);
          },
-         "Flash-Abbild"},
+         WorkspaceMessage::VerifyFlashDiffers},
         {"record address moved, checksum fixed up",
          [&](Bytes& b) {
              b[kDnlHeaderSize + 60 * 5 + 2] += 2;
              fixChecksum(b);
          },
-         "Flash-Abbild"},
+         WorkspaceMessage::VerifyFlashDiffers},
         {"trailer byte changed, checksum fixed up",
          [&](Bytes& b) {
              b[b.size() - 1] ^= 0x10;
              fixChecksum(b);
          },
-         "geschriebenen Daten"},
+         WorkspaceMessage::VerifyBytesDiffer},
         {"cut inside a record, checksum fixed up",
          [&](Bytes& b) {
              b.resize(b.size() - kDnlTrailerSize - 30);
              fixChecksum(b);
          },
-         "entpacken"},
-        {"cut off", [](Bytes& b) { b.resize(b.size() - 100); }, "Prüfsumme"},
-        {"last block lost", [](Bytes& b) { std::fill(b.end() - 4096, b.end(), 0); }, "Prüfsumme"},
-        {"empty", [](Bytes& b) { b.clear(); }, "Prüfsumme"},
+         WorkspaceMessage::VerifyUnpack},
+        {"cut off", [](Bytes& b) { b.resize(b.size() - 100); }, WorkspaceMessage::VerifyChecksum},
+        {"last block lost", [](Bytes& b) { std::fill(b.end() - 4096, b.end(), 0); }, WorkspaceMessage::VerifyChecksum},
+        {"empty", [](Bytes& b) { b.clear(); }, WorkspaceMessage::VerifyChecksum},
     };
     const auto sample = synth::makeSample({.version = 9});
     for (const Case& c : cases) {
@@ -296,9 +297,9 @@ TEST(WorkspaceSave, WrittenFileThatDoesNotVerifyLeavesTargetAndWorkspace) {
             };
             const Status outcome = ws.saveDnl(target, ColourMode::Swap);
             EXPECT_FALSE(outcome.ok());
-            EXPECT_EQ(outcome.message().rfind(msg::kNotVerified, 0), 0u) << outcome.message();
-            EXPECT_NE(outcome.message().find(msg::kTargetUnchanged), std::string::npos);
-            EXPECT_NE(outcome.message().find(c.reason), std::string::npos) << outcome.message();
+            ASSERT_TRUE(outcome.is(WorkspaceMessage::NotVerified) || outcome.is(WorkspaceMessage::NotVerifiedDetail))
+                << outcome.message();
+            EXPECT_TRUE(outcome.what()->args().at(0).nested().is(c.reason)) << outcome.message();
             EXPECT_EQ(fs::exists(target), targetExists);
             if (targetExists) {
                 EXPECT_EQ(readFile(target), (Bytes{9, 8, 7}));
