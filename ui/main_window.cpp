@@ -292,9 +292,9 @@ void TF1_Hauptseite::updateHistoryCommands() {
     const HistoryStep* back = history.nextUndo();
     const HistoryStep* again = history.nextRedo();
     u.Rueckgaengig1->setEnabled(back != nullptr);
-    u.Rueckgaengig1->setText(back ? QStringLiteral("&Rückgängig: ") + fromUtf8(back->label) : QStringLiteral("&Rückgängig"));
+    u.Rueckgaengig1->setText(back ? QStringLiteral("&Rückgängig: ") + fromUtf8(Message(back->label).text()) : QStringLiteral("&Rückgängig"));
     u.Wiederherstellen1->setEnabled(again != nullptr);
-    u.Wiederherstellen1->setText(again ? QStringLiteral("&Wiederherstellen: ") + fromUtf8(again->label)
+    u.Wiederherstellen1->setText(again ? QStringLiteral("&Wiederherstellen: ") + fromUtf8(Message(again->label).text())
                                        : QStringLiteral("&Wiederherstellen"));
     setWindowModified(workspace_.isModified());
 }

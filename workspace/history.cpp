@@ -35,7 +35,7 @@ std::vector<FlashRun> differingRuns(const Bytes& before, const Bytes& after) {
 }
 
 std::size_t HistoryStep::memorySize() const {
-    std::size_t size = sizeof(HistoryStep) + label.capacity();
+    std::size_t size = sizeof(HistoryStep);
     for (const FlashRun& r : runs) size += sizeof(FlashRun) + r.before.capacity() + r.after.capacity();
     return size;
 }

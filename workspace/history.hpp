@@ -4,6 +4,7 @@
 // palette entries where they changed. Steps are never snapshots of the whole image.
 
 #include "flash/bytes.hpp"
+#include "workspace/messages.hpp"
 
 #include <array>
 #include <cstddef>
@@ -28,15 +29,15 @@ enum class ChangeKind {
 
 // The labels of the steps, as "&Rückgängig" and "&Wiederherstellen" name them.
 namespace steplabel {
-inline constexpr const char* kColour = "Farbe ändern";
-inline constexpr const char* kDayNight = "Tag und Nacht angleichen";
-inline constexpr const char* kGridOn = "Gitter einschalten";
-inline constexpr const char* kGridOff = "Gitter ausschalten";
-inline constexpr const char* kStartImage = "Startbild übernehmen";
-inline constexpr const char* kEntries = "Paletteneinträge auswählen";
-inline constexpr const char* kTexts = "Texte übernehmen";
-inline constexpr const char* kColourMode = "Farbmodus speichern";
-inline constexpr const char* kChecksum = "Prüfsumme eintragen";
+inline constexpr WorkspaceMessage kColour = WorkspaceMessage::StepColour;
+inline constexpr WorkspaceMessage kDayNight = WorkspaceMessage::StepDayNight;
+inline constexpr WorkspaceMessage kGridOn = WorkspaceMessage::StepGridOn;
+inline constexpr WorkspaceMessage kGridOff = WorkspaceMessage::StepGridOff;
+inline constexpr WorkspaceMessage kStartImage = WorkspaceMessage::StepStartImage;
+inline constexpr WorkspaceMessage kEntries = WorkspaceMessage::StepEntries;
+inline constexpr WorkspaceMessage kTexts = WorkspaceMessage::StepTexts;
+inline constexpr WorkspaceMessage kColourMode = WorkspaceMessage::StepColourMode;
+inline constexpr WorkspaceMessage kChecksum = WorkspaceMessage::StepChecksum;
 }  // namespace steplabel
 
 // How a change came about: a command applied it, or the history moved.
@@ -62,7 +63,7 @@ using EntryTable = std::array<bool, 256>;
 
 struct HistoryStep {
     ChangeKind kind = ChangeKind::Palettes;
-    std::string label;  // German, as the menu shows it after "Rückgängig: "
+    WorkspaceMessage label = WorkspaceMessage::StepColour;  // as the menu shows it after "Rückgängig: "
     std::vector<FlashRun> runs;
     std::optional<std::pair<EntryTable, EntryTable>> entries;  // before, after
     // False for a step a save does not write (the expert selection): it does not make the

@@ -30,7 +30,17 @@ namespace zarvelo {
     X(VerifyChecksum, "ihre Prüfsumme stimmt nicht", "its checksum is wrong")                                      \
     X(VerifyUnpack, "sie lässt sich nicht entpacken", "it cannot be unpacked")                                     \
     X(VerifyFlashDiffers, "ihr Flash-Abbild weicht vom bearbeiteten ab", "its flash image differs from the edited one") \
-    X(VerifyBytesDiffer, "sie weicht von den geschriebenen Daten ab", "it differs from the data written")
+    X(VerifyBytesDiffer, "sie weicht von den geschriebenen Daten ab", "it differs from the data written")             \
+    /* the steps of the history, as undo and redo name them */                                                     \
+    X(StepColour, "Farbe ändern", "Change colour")                                                                 \
+    X(StepDayNight, "Tag und Nacht angleichen", "Match day and night")                                             \
+    X(StepGridOn, "Gitter einschalten", "Switch grid lines on")                                                    \
+    X(StepGridOff, "Gitter ausschalten", "Switch grid lines off")                                                  \
+    X(StepStartImage, "Startbild übernehmen", "Take over start image")                                             \
+    X(StepEntries, "Paletteneinträge auswählen", "Choose palette entries")                                         \
+    X(StepTexts, "Texte übernehmen", "Take over texts")                                                            \
+    X(StepColourMode, "Farbmodus speichern", "Save colour mode")                                                   \
+    X(StepChecksum, "Prüfsumme eintragen", "Write checksum")
 
 ZARVELO_DECLARE_MESSAGES(WorkspaceMessage, ZARVELO_WORKSPACE_MESSAGES)
 

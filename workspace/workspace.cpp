@@ -67,7 +67,7 @@ void Workspace::notify(ChangeKind kind, ChangeCause cause) {
     for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i](change);
 }
 
-Status Workspace::applyChange(ChangeKind kind, const std::string& label, const std::function<Status()>& change) {
+Status Workspace::applyChange(ChangeKind kind, WorkspaceMessage label, const std::function<Status()>& change) {
     if (!fileLoaded_) return Status::failure(FlashMessage::NoFileLoaded);
     const Bytes before = flash_;
     const EntryTable entriesBefore = availableEntries_;

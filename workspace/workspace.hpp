@@ -193,7 +193,7 @@ private:
     // differs. A change of the entries alone is the expert selection, which a save does not
     // write. Without a loaded file, or when `change` refuses, no step is recorded and the
     // message is handed on.
-    Status applyChange(ChangeKind kind, const std::string& label, const std::function<Status()>& change);
+    Status applyChange(ChangeKind kind, WorkspaceMessage label, const std::function<Status()>& change);
 
     // Everything decoded from the flash image, in the order of the load sequence.
     void rederive();

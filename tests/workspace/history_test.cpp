@@ -104,7 +104,7 @@ TEST(History, UndoAndRedoOfEveryKindGiveBackTheImageAndWhatALoadDecodes) {
         synth::Options options;
         std::function<void(Workspace&)> apply;
         ChangeKind kind;
-        const char* label;
+        WorkspaceMessage label;
     };
     const Case cases[] = {
         {"colour editor", {.version = 6}, [](Workspace& ws) { ASSERT_TRUE(ws.BIN_schreibe_Farbe(true, usedEntry(ws), {1, 2, 3}).ok()); },
