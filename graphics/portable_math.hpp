@@ -6,7 +6,6 @@
 // multiply-adds (-ffp-contract=off). log, exp and cbrt are accurate to a few units in the
 // last place, pow to a few dozen (about 1e-14 relatively), far finer than a colour byte.
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -14,13 +13,19 @@ namespace zarvelo::portable {
 
 namespace detail {
 
+// std::bit_cast is missing from the libc++ of Emscripten 3.1.6; the builtin behind it is there.
+template <class To, class From>
+constexpr To bitCast(const From& from) {
+    return __builtin_bit_cast(To, from);
+}
+
 // ln 2 split so that k * kLn2Hi is exact for |k| < 2^11.
 inline constexpr double kLn2Hi = 6.93147180369123816490e-01;
 inline constexpr double kLn2Lo = 1.90821492927058770002e-10;
 inline constexpr double kSmallestNormal = 2.2250738585072014e-308;
 
 // 2^k for -1022 <= k <= 1023.
-constexpr double twoTo(int k) { return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52); }
+constexpr double twoTo(int k) { return bitCast<double>(static_cast<std::uint64_t>(k + 1023) << 52); }
 
 }  // namespace detail
 
@@ -33,10 +38,10 @@ constexpr double log(double x) {
         x *= detail::twoTo(54);
         e = -54;
     }
-    std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    std::uint64_t bits = detail::bitCast<std::uint64_t>(x);
     e += static_cast<int>((bits >> 52) & 0x7ff) - 1023;
     bits = (bits & 0x000fffffffffffffull) | 0x3ff0000000000000ull;
-    double m = std::bit_cast<double>(bits);  // 1 <= m < 2
+    double m = detail::bitCast<double>(bits);  // 1 <= m < 2
     if (m > 1.4142135623730951) {
         m *= 0.5;
         ++e;
@@ -83,7 +88,7 @@ constexpr double cbrt(double x) {
     }
     // A first guess from the exponent bits (within a few per cent), then Newton's steps,
     // each squaring the relative error.
-    double y = std::bit_cast<double>(std::bit_cast<std::uint64_t>(a) / 3 + 0x2a9f7893782da1ceull);
+    double y = detail::bitCast<double>(detail::bitCast<std::uint64_t>(a) / 3 + 0x2a9f7893782da1ceull);
     for (int i = 0; i < 6; ++i) y = (2 * y + a / (y * y)) / 3;
     return (negative ? -y : y) * scale;
 }

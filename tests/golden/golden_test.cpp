@@ -2,6 +2,7 @@
 // built for (Linux, Windows, WebAssembly). Each case is hashed and compared with the value in
 // expected_hashes.inc. After an intended change of the output, refresh that file with
 //   ZARVELO_GOLDEN_WRITE=tests/golden/expected_hashes.inc test_golden
+// and build again (the values are compiled in, so the test reads no file at run time).
 #include "flash/rebuild.hpp"
 #include "graphics/photo_fit_session.hpp"
 #include "graphics/start_image_editor.hpp"
