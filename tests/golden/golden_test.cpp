@@ -200,7 +200,7 @@ public:
     void TearDown() override {
         const char* path = std::getenv("ZARVELO_GOLDEN_WRITE");
         if (!path || !*path) return;
-        std::FILE* f = std::fopen(path, "w");
+        std::FILE* f = std::fopen(path, "wb");  // the same file on Windows: no CR
         if (!f) {
             std::fprintf(stderr, "cannot write %s\n", path);
             return;
