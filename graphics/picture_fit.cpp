@@ -49,6 +49,7 @@ std::vector<Rgb> refinePalette(const PicturePoints& points, const RunAssignment&
     struct Run {
         double error;
         std::array<float, 3> mean;
+        std::size_t order;  // position in the picture: equal errors go in reading order
     };
     std::vector<Run> runs;
     const int w = points.width;
@@ -70,14 +71,16 @@ std::vector<Rgb> refinePalette(const PicturePoints& points, const RunAssignment&
                 weights += wi;
                 ++n;
             }
-            runs.push_back({error, {static_cast<float>(sum[0] / weights), static_cast<float>(sum[1] / weights),
-                                    static_cast<float>(sum[2] / weights)}});
+            runs.push_back({error,
+                            {static_cast<float>(sum[0] / weights), static_cast<float>(sum[1] / weights),
+                             static_cast<float>(sum[2] / weights)},
+                            runs.size()});
             x += n;
         }
     }
     const std::size_t take = std::min(unused.size(), runs.size());
     std::partial_sort(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(take), runs.end(),
-                      [](const Run& x, const Run& y) { return x.error > y.error; });
+                      [](const Run& x, const Run& y) { return x.error > y.error || (x.error == y.error && x.order < y.order); });
     for (std::size_t u = 0; u < take; ++u) out[unused[u]] = points.space.toRgb(runs[u].mean);
     return out;
 }

@@ -1,5 +1,6 @@
 #include "graphics/run_budget.hpp"
 
+#include "graphics/portable_math.hpp"
 #include "graphics/run_length.hpp"
 
 #include <algorithm>
@@ -194,7 +195,7 @@ RunAssignment RunBudgetFitter::fit(std::size_t maxPairs, double& price, double c
         RunAssignment r = solve(p);
         const double pairs = static_cast<double>(r.pairs);
         if (lastPrice > 0 && p != lastPrice && pairs != lastPairs && pairs > 0 && lastPairs > 0)
-            slope = std::clamp(-std::log(pairs / lastPairs) / std::log(p / lastPrice), 0.2, 3.0);
+            slope = std::clamp(-portable::log(pairs / lastPairs) / portable::log(p / lastPrice), 0.2, 3.0);
         lastPrice = p;
         lastPairs = pairs;
         if (r.pairs <= maxPairs) {
@@ -206,11 +207,11 @@ RunAssignment RunBudgetFitter::fit(std::size_t maxPairs, double& price, double c
         }
         if (high > 0 && static_cast<double>(fitting.pairs) >= closeness * static_cast<double>(maxPairs)) break;
         if (high > 0 && low > 0 && high / low < 1.01) break;
-        double next = p * std::pow(pairs / target, 1.0 / slope);
+        double next = p * portable::pow(pairs / target, 1.0 / slope);
         if (high > 0 && low > 0) {
             // Stay well inside the bracket so it always shrinks.
-            const double l = std::log(low), h = std::log(high);
-            next = std::exp(std::clamp(std::log(next), l + 0.1 * (h - l), h - 0.1 * (h - l)));
+            const double l = portable::log(low), h = portable::log(high);
+            next = portable::exp(std::clamp(portable::log(next), l + 0.1 * (h - l), h - 0.1 * (h - l)));
         } else if (high > 0) {
             next = std::min(next, high / 1.05);
         } else {

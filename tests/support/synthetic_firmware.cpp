@@ -29,7 +29,22 @@ struct Builder {
     std::vector<bool> reserved;  // bytes a block owns: random filler must not touch them
     std::mt19937 rng;
 
-    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    // Written out rather than std::uniform_int_distribution, whose algorithm each standard
+    // library chooses: the samples must be the same bytes on every platform. This is the
+    // method libstdc++ uses for a 32-bit engine (Lemire's), so the samples stay as they were.
+    int uniform(int lo, int hi) {
+        const std::uint32_t range = static_cast<std::uint32_t>(hi - lo) + 1u;
+        std::uint64_t product = std::uint64_t{static_cast<std::uint32_t>(rng())} * range;
+        auto low = static_cast<std::uint32_t>(product);
+        if (low < range) {
+            const std::uint32_t threshold = (0u - range) % range;
+            while (low < threshold) {
+                product = std::uint64_t{static_cast<std::uint32_t>(rng())} * range;
+                low = static_cast<std::uint32_t>(product);
+            }
+        }
+        return lo + static_cast<int>(product >> 32);
+    }
 
     void put(std::size_t offset, ByteView bytes) {
         if (offset + bytes.size() > flash.size()) throw std::logic_error("block outside the image");
