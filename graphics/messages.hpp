@@ -54,6 +54,21 @@ inline constexpr const char* kFitNotDspLogoSize = "Das Bild hat nicht die Größ
 inline constexpr const char* kFitSpaceTooSmall =
     "Der Speicherplatz des vorhandenen Startbildes ist zu klein: Selbst ein Bild aus einer Farbe braucht 936 Bytes.";
 
+// --- a decoded photo on its way into the start image editor ---
+inline constexpr const char* kPhotoNoPixels = "Das Bild hat keine Pixel.";
+inline std::string photoTooManyPixels(int width, int height, long long maxMegapixels) {
+    return "Das Bild ist mit " + std::to_string(width) + " x " + std::to_string(height) + " Pixeln zu groß (höchstens " +
+           std::to_string(maxMegapixels) + " Megapixel).";
+}
+// How close the fitted picture came, as zarvelo-cli reports it:
+// "Startbild angepasst: Ähnlichkeit (SSIM) 0.9312, PSNR 28.41 dB".
+inline constexpr const char* kFittedStartImage = "Startbild angepasst: ";
+inline constexpr const char* kFittedDspLogo = "DSP-Logo angepasst: ";
+inline constexpr const char* kQualitySsim = "Ähnlichkeit (SSIM) ";
+inline constexpr const char* kQualityPsnr = ", PSNR ";
+inline constexpr const char* kQualityPsnrInfinite = "unendlich";
+inline constexpr const char* kQualityDecibel = " dB";
+
 // --- the DSP logo's colour report: each text is followed by its number ---
 inline constexpr std::array<const char*, 7> kDspReportTexts = {
     "Anzahl Farben Startbild:          ", "Anzahl Farben DSP-Logo:           ",

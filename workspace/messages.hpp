@@ -1,6 +1,6 @@
 #pragma once
-// The workspace's own German messages: pictures read from BMP files and the check of a
-// written DNL file.
+// The workspace's own German messages: pictures read from BMP and photo files and the
+// check of a written DNL file.
 
 #include <string>
 
@@ -17,6 +17,15 @@ inline constexpr const char* kPictureTooLarge = "Die Grafik ist zu groß.";
 inline std::string pictureFileUnreadable(const std::string& path, const std::string& reason) {
     return "Die Grafik-Datei " + path + " kann nicht gelesen werden: " + reason;
 }
+
+// Photo files: why one is refused (the file name goes in front, pictureFileUnreadable).
+inline constexpr const char* kPhotoFileTooLarge = "Die Datei ist zu groß.";
+inline constexpr const char* kPhotoFileEmpty = "Die Datei ist leer.";
+inline constexpr const char* kPhotoFileMissing = "Die Datei gibt es nicht.";
+inline constexpr const char* kPhotoUnknownFormat =
+    "Das Dateiformat ist unbekannt; gelesen werden PNG, JPEG, BMP, GIF, WebP und TIFF.";
+inline constexpr const char* kPhotoDamaged = "Die Bilddaten sind beschädigt oder unvollständig.";
+inline constexpr const char* kPhotoUnsupported = "Diese Art von Grafik wird nicht unterstützt.";
 
 // The check of a written DNL file before it replaces the target.
 inline constexpr const char* kNotVerified = "Die geschriebene Datei konnte nicht überprüft werden";
