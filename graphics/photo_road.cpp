@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
 namespace zarvelo {
 
@@ -56,29 +57,27 @@ std::string fixedDecimals(double value, int decimals) {
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
     decimals = std::clamp(decimals, 0, 17);
     // Every digit of the double exactly (1074 places at most after the point), then rounded
-    // here: to_chars would round an exact half to even.
+    // here: printf would round an exact half to even. The front end may have set a locale
+    // with another decimal point, so only the digits on either side of it are taken.
     std::array<char, 1500> buffer;
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                            std::chars_format::fixed, 1074);
-    if (error != std::errc{}) return "nan";
-    std::string digits(buffer.data(), end);
-    const std::size_t point = digits.find('.');
-    const std::size_t cut = point + 1 + static_cast<std::size_t>(decimals);
-    const bool up = digits[cut] >= '5';
-    digits.resize(decimals > 0 ? cut : point);
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.1074f", std::fabs(value));
+    if (length <= 0 || static_cast<std::size_t>(length) >= buffer.size()) return "nan";
+    const std::string_view printed(buffer.data(), static_cast<std::size_t>(length));
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const std::size_t whole = static_cast<std::size_t>(std::find_if_not(printed.begin(), printed.end(), isDigit) - printed.begin());
+    const std::size_t fractionStart = static_cast<std::size_t>(
+        std::find_if(printed.begin() + static_cast<std::ptrdiff_t>(whole), printed.end(), isDigit) - printed.begin());
+    // The kept digits, then the first dropped one decides.
+    std::string digits(printed.substr(0, whole));
+    digits += printed.substr(fractionStart, static_cast<std::size_t>(decimals));
+    const bool up = printed[fractionStart + static_cast<std::size_t>(decimals)] >= '5';
     if (up) {
         std::size_t i = digits.size();
-        while (i > 0) {
-            --i;
-            if (digits[i] == '.') continue;
-            if (digits[i] != '9') {
-                ++digits[i];
-                break;
-            }
-            digits[i] = '0';
-            if (i == 0) digits.insert(digits.begin(), '1');
-        }
+        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        if (i == 0) digits.insert(digits.begin(), '1');
+        else ++digits[i - 1];
     }
+    if (decimals > 0) digits.insert(digits.end() - decimals, '.');
     return (std::signbit(value) && value != 0 ? "-" : "") + digits;
 }
 

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <limits>
+#include <string>
 
 using namespace zarvelo;
 
@@ -191,4 +193,14 @@ TEST(FixedDecimals, RoundsAnExactHalfAwayFromZero) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(fixedDecimals(c.value, c.decimals), c.text);
     }
+}
+
+// The windowed program and zarvelo-cli take the user's locale; a decimal comma there must
+// not reach the line.
+TEST(FixedDecimals, KeepsThePointInAGermanLocale) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale installed";
+    const std::string text = fixedDecimals(20.125, 2);
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_EQ(text, "20.13");
 }
