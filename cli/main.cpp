@@ -13,7 +13,7 @@
 #include "flash/messages.hpp"
 #include "graphics/messages.hpp"
 #include "graphics/photo_fit_session.hpp"
-#include "graphics/picture_quality.hpp"
+#include "graphics/photo_road.hpp"
 #include "graphics/rgb_image.hpp"
 #include "texts/charset.hpp"
 #include "texts/messages.hpp"
@@ -27,7 +27,6 @@
 #include <QRegularExpression>
 #include <QTextStream>
 
-#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -342,41 +341,26 @@ QString fitOptions(const QCommandLineParser& parser, FitOptions& options) {
     return {};
 }
 
-// A photo of any format and size, cropped, scaled and fitted as the editor's "FOTO ANPASSEN"
-// does with the frame left centred; returns the scaled picture the fit is measured against.
-bool fitPhoto(StartImageEditor& editor, const QString& path, PhotoTarget target, const FitOptions& options, int colours,
-              RgbImage& scaled, int& status) {
-    if (target == PhotoTarget::DspLogo && !editor.dspLogoSupported) {
-        status = fail(Message(GraphicsMessage::NoDspLogoSupport).text());
-        return false;
+// A photo of any format and size on the photo road, as the editor's "FOTO ANPASSEN" takes
+// it with the frame left centred.
+std::optional<FittedPhoto> fitPhoto(StartImageEditor& editor, const QString& path, const PhotoSettings& settings,
+                                    int& status) {
+    if (const Status target = checkPhotoTarget(editor, settings.target); !target.ok()) {
+        status = fail(target.message());
+        return std::nullopt;
     }
     Result<Photo> loaded = loadPhotoFile(path.toStdString());
     if (!loaded.ok()) {
         status = fail(loaded.message());
-        return false;
+        return std::nullopt;
     }
-    PhotoFitSession session(std::move(loaded).value(), editor);
-    session.setTarget(target);
-    session.setMode(options.mode);
-    session.setBackground(options.background);
-    if (colours > 0) session.setColours(colours);
-    PhotoFitResult result = session.fit();
-    if (!result.fit.ok()) {
-        status = fail(result.fit.message());
-        return false;
-    }
-    if (const Result<ImportKind> imported = editor.importPicture(result.fit->picture()); !imported.ok()) {
+    const PhotoFitSession session = photoSession(std::move(loaded).value(), editor, settings);
+    Result<FittedPhoto> imported = importFittedPhoto(editor, session.fit());
+    if (!imported.ok()) {
         status = fail(imported.message());
-        return false;
+        return std::nullopt;
     }
-    scaled = std::move(result.scaled);
-    return true;
-}
-
-QString quality(const RgbImage& written, const RgbImage& scaled) {
-    const double p = psnr(written, scaled);
-    return "Ähnlichkeit (SSIM) " + QString::number(ssim(written, scaled), 'f', 4) + ", PSNR " +
-           (std::isinf(p) ? QStringLiteral("unendlich") : QString::number(p, 'f', 2) + " dB");
+    return std::move(imported).value();
 }
 
 // The start image editor as a user drives it: take over, import, move the sliders, accept,
@@ -397,15 +381,16 @@ int cmdImportImage(Context& c) {
 
     StartImageEditor editor;
     editor.Zeige_vorhandene_Bilder_an(editorInputs(ws));
-    RgbImage scaledImage, scaledLogo;
+    std::optional<FittedPhoto> fittedImage, fittedLogo;
     for (const char* option : {"image", "logo"}) {
         if (!c.parser.isSet(option)) continue;
         const bool logo = option == std::string("logo");
         if (fit.fit) {
-            const PhotoTarget target = logo ? PhotoTarget::DspLogo : PhotoTarget::StartImage;
-            if (!fitPhoto(editor, c.parser.value(option), target, fit, logo ? logoColours : colours,
-                          logo ? scaledLogo : scaledImage, status))
-                return status;
+            const PhotoSettings settings{logo ? PhotoTarget::DspLogo : PhotoTarget::StartImage, fit.mode, fit.background,
+                                         logo ? logoColours : colours};
+            std::optional<FittedPhoto>& fitted = logo ? fittedLogo : fittedImage;
+            fitted = fitPhoto(editor, c.parser.value(option), settings, status);
+            if (!fitted) return status;
             continue;
         }
         RgbImage picture;
@@ -414,8 +399,8 @@ int cmdImportImage(Context& c) {
             return fail(imported.message());
     }
     // A fitted picture has its colour count already; the sliders serve the other pictures.
-    if (colours > 0 && scaledImage.width == 0) editor.TB_StartbildChange(colours);
-    if (logoColours > 0 && scaledLogo.width == 0) {
+    if (colours > 0 && !fittedImage) editor.TB_StartbildChange(colours);
+    if (logoColours > 0 && !fittedLogo) {
         if (!ws.dspLogoSupported()) return fail(Message(GraphicsMessage::NoDspLogoSupport).text());
         editor.reduceLogoTo(logoColours);
     }
@@ -429,10 +414,8 @@ int cmdImportImage(Context& c) {
         << editor.AKT.count << " (verfügbare Farben: " << editor.availableCount << ")\n";
     if (editor.dspLogoSupported)
         for (const auto& line : editor.fit.report) out << QString::fromStdString(line) << "\n";
-    if (scaledImage.width > 0)
-        out << "Startbild angepasst: " << quality(editorPicture(editor, PhotoTarget::StartImage), scaledImage) << "\n";
-    if (scaledLogo.width > 0)
-        out << "DSP-Logo angepasst: " << quality(editorPicture(editor, PhotoTarget::DspLogo), scaledLogo) << "\n";
+    for (const std::optional<FittedPhoto>* fitted : {&fittedImage, &fittedLogo})
+        if (*fitted) out << fromUtf8(photoQualityLine(editor, **fitted)) << "\n";
     return kOk;
 }
 

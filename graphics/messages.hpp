@@ -62,6 +62,15 @@ namespace zarvelo {
       "Der Speicherplatz des vorhandenen Startbildes ist zu klein: Selbst ein Bild aus einer Farbe braucht 936 "   \
       "Bytes.",                                                                                                    \
       "The space of the existing start image is too small: even a picture of one colour needs 936 bytes.")         \
+    /* a decoded photo */                                                                                          \
+    X(PhotoNoPixels, "Das Bild hat keine Pixel.", "The picture has no pixels.")                                    \
+    X(PhotoTooManyPixels, "Das Bild ist mit {0} x {1} Pixeln zu groß (höchstens {2} Megapixel).",                  \
+      "At {0} x {1} pixels the picture is too large (at most {2} megapixels).")                                    \
+    /* how close a fitted picture came, as zarvelo-cli reports it: {0} the quality; {0} the SSIM and {1} the PSNR of that */   \
+    X(FittedStartImage, "Startbild angepasst: {0}", "Start image fitted: {0}")                                     \
+    X(FittedDspLogo, "DSP-Logo angepasst: {0}", "DSP logo fitted: {0}")                                            \
+    X(FitQuality, "Ähnlichkeit (SSIM) {0}, PSNR {1} dB", "Similarity (SSIM) {0}, PSNR {1} dB")                     \
+    X(FitQualityExact, "Ähnlichkeit (SSIM) {0}, PSNR unendlich", "Similarity (SSIM) {0}, PSNR infinite")           \
     /* the DSP logo's colour report: each label is followed by its number */                                       \
     X(ReportStartImageColours, "Anzahl Farben Startbild:          ", "Colours of the start image:       ")        \
     X(ReportDspLogoColours, "Anzahl Farben DSP-Logo:           ", "Colours of the DSP logo:          ")           \

@@ -1,10 +1,6 @@
 #include "photo/photo_file.hpp"
 
-#include "photo/messages.hpp"
 #include "photo/rgb_qimage.hpp"
-#include "workspace/file_io.hpp"
-#include "workspace/messages.hpp"
-#include "workspace/picture_file.hpp"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -12,9 +8,8 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <filesystem>
+#include <memory>
 #include <string_view>
-#include <system_error>
 
 namespace zarvelo {
 
@@ -23,48 +18,17 @@ namespace {
 // The toolkit's own limit for one decoded picture, in MB; above kMaxPhotoPixels in 32 bits.
 constexpr int kAllocationLimitMb = 256;
 
-Failure tooManyPixels(QSize size) {
-    return Status::failure(PhotoMessage::PhotoTooManyPixels, size.width(), size.height(), kMaxPhotoPixels / 1'000'000);
-}
-
-bool tooLarge(QSize size) {
-    return static_cast<long long>(size.width()) * size.height() > kMaxPhotoPixels;
-}
-
-Failure readerFailure(QImageReader::ImageReaderError error) {
+PhotoDecodeFailure readerFailure(QImageReader::ImageReaderError error) {
     switch (error) {
-    case QImageReader::UnsupportedFormatError: return Status::failure(PhotoMessage::PhotoUnknownFormat);
-    case QImageReader::InvalidDataError: return Status::failure(PhotoMessage::PhotoDamaged);
-    case QImageReader::DeviceError: return Status::failure(PhotoMessage::PhotoDamaged);
-    default: return Status::failure(PhotoMessage::PhotoUnsupported);
+    case QImageReader::UnsupportedFormatError: return PhotoDecodeFailure::UnknownFormat;
+    case QImageReader::InvalidDataError: return PhotoDecodeFailure::Damaged;
+    case QImageReader::DeviceError: return PhotoDecodeFailure::Damaged;
+    default: return PhotoDecodeFailure::Unsupported;
     }
 }
 
-// The toolkit decodes a cut JPEG without complaint and fills the rest with grey, so the
-// marker segments are walked here: complete means an end marker after the last scan.
-bool jpegComplete(const Bytes& b) {
-    std::size_t i = 2;  // after the start marker
-    while (i + 1 < b.size()) {
-        if (b[i] != 0xFF) return false;
-        const std::uint8_t marker = b[i + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++i;
-            continue;
-        }
-        if (marker == 0xD9) return true;
-        if (i + 3 >= b.size()) return false;
-        const std::size_t length = (static_cast<std::size_t>(b[i + 2]) << 8) | b[i + 3];
-        if (length < 2) return false;
-        i += 2 + length;
-        if (marker != 0xDA) continue;
-        // Entropy-coded data: FF 00 is a data byte, FF D0..D7 a restart; anything else ends the scan.
-        while (i + 1 < b.size() && !(b[i] == 0xFF && b[i + 1] != 0x00 && (b[i + 1] < 0xD0 || b[i + 1] > 0xD7))) ++i;
-    }
-    return false;
-}
-
-// The readers report in English on the console; our German message says it instead. (libpng
-// writes its own errors to stderr directly, out of reach.)
+// The readers report in English on the console; the photo road's German message says it
+// instead. (libpng writes its own errors to stderr directly, out of reach.)
 class QuietReaders {
 public:
     QuietReaders() { previous_ = qInstallMessageHandler(&QuietReaders::handle); }
@@ -78,6 +42,27 @@ private:
     static inline QtMessageHandler previous_ = nullptr;
 };
 
+// A reader over bytes the caller keeps alive, quiet while it lives.
+class Reader {
+public:
+    explicit Reader(ByteView bytes)
+        : data_(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()))),
+          buffer_(&data_) {
+        buffer_.open(QIODevice::ReadOnly);
+        reader_ = std::make_unique<QImageReader>(&buffer_);
+        reader_->setAutoTransform(true);
+    }
+    QImageReader& operator*() { return *reader_; }
+    QImageReader* operator->() { return reader_.get(); }
+
+private:
+    QuietReaders quiet_;
+    QByteArray data_;
+    QBuffer buffer_;
+    std::unique_ptr<QImageReader> reader_;
+};
+
+// The pixels, and every alpha byte when the picture has an alpha channel.
 Photo toPhoto(const QImage& decoded) {
     Photo photo;
     if (!decoded.hasAlphaChannel()) {
@@ -88,7 +73,6 @@ Photo toPhoto(const QImage& decoded) {
     photo.picture = RgbImage(w, h);
     const QImage image = decoded.convertToFormat(QImage::Format_RGBA8888);
     photo.alpha.resize(static_cast<std::size_t>(w) * h);
-    bool opaque = true;
     for (int y = 0; y < h; ++y) {
         const uchar* line = image.constScanLine(y);
         std::uint8_t* rgb = photo.picture.rgb.data() + photo.picture.offset(0, y);
@@ -96,57 +80,38 @@ Photo toPhoto(const QImage& decoded) {
         for (int x = 0; x < w; ++x) {
             std::copy_n(line + 4 * x, 3, rgb + 3 * x);
             alpha[x] = line[4 * x + 3];
-            opaque = opaque && alpha[x] == 255;
         }
     }
-    if (opaque) photo.alpha.clear();
     return photo;
-}
-
-Result<Photo> decode(const Bytes& bytes) {
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    const QuietReaders quiet;
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QByteArray format = reader.format();
-    if (format.isEmpty()) return Status::failure(PhotoMessage::PhotoUnknownFormat);
-    // Our own BMP decoder keeps exact 16-bit colours and refuses cut files, as "BILD-DATEI LADEN" does.
-    if (format == "bmp") {
-        Result<RgbImage> bmp = decodeBmp(bytes);
-        if (!bmp.ok()) return bmp.error();
-        Photo photo;
-        photo.picture = std::move(bmp).value();
-        return photo;
-    }
-    if (format == "jpeg" && !jpegComplete(bytes)) return Status::failure(PhotoMessage::PhotoDamaged);
-    const QSize size = reader.size();
-    if (size.isValid() && size.isEmpty()) return Status::failure(PhotoMessage::PhotoNoPixels);
-    if (size.isValid() && tooLarge(size)) return tooManyPixels(size);
-    QImageReader::setAllocationLimit(kAllocationLimitMb);
-    QImage image;
-    if (!reader.read(&image) || image.isNull()) return readerFailure(reader.error());
-    if (image.size().isEmpty()) return Status::failure(PhotoMessage::PhotoNoPixels);
-    if (tooLarge(image.size())) return tooManyPixels(image.size());
-    return toPhoto(image);
 }
 
 }  // namespace
 
-Result<Photo> loadPhotoFile(const std::string& path) {
-    auto refused = [&](Message reason) {
-        return Status::failure(WorkspaceMessage::PictureFileUnreadable, path, std::move(reason));
-    };
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return refused(PhotoMessage::PhotoFileMissing);
-    const Result<Bytes> file = readWholeFile(path, kMaxPhotoFileSize, Message(PhotoMessage::PhotoFileTooLarge));
-    if (!file.ok()) return refused(*file.what());
-    if (file->empty()) return refused(PhotoMessage::PhotoFileEmpty);
-    Result<Photo> decoded = decode(file.value());
-    if (!decoded.ok()) return refused(*decoded.what());
-    return decoded;
+PhotoFormat QtPhotoDecoder::format(ByteView bytes) const {
+    Reader reader(bytes);
+    const QByteArray format = reader->format();
+    if (format.isEmpty()) return PhotoFormat::Unknown;
+    if (format == "bmp") return PhotoFormat::Bmp;
+    if (format == "jpeg") return PhotoFormat::Jpeg;
+    return PhotoFormat::Other;
 }
+
+std::optional<PhotoSize> QtPhotoDecoder::headerSize(ByteView bytes) const {
+    Reader reader(bytes);
+    const QSize size = reader->size();
+    if (!size.isValid()) return std::nullopt;
+    return PhotoSize{size.width(), size.height()};
+}
+
+std::variant<Photo, PhotoDecodeFailure> QtPhotoDecoder::decode(ByteView bytes) const {
+    Reader reader(bytes);
+    QImageReader::setAllocationLimit(kAllocationLimitMb);
+    QImage image;
+    if (!reader->read(&image) || image.isNull()) return readerFailure(reader->error());
+    return toPhoto(image);
+}
+
+Result<Photo> loadPhotoFile(const std::string& path) { return loadPhotoFile(path, QtPhotoDecoder{}); }
 
 const char* photoFileFilter() {
     return "Bilder (*.jpg *.jpeg *.png *.bmp *.gif *.webp *.tif *.tiff *.JPG *.JPEG *.PNG *.BMP)|"

@@ -1,25 +1,28 @@
 #pragma once
 // Photos of any common format for the start image editor's "FOTO ANPASSEN" and
 // zarvelo-cli import-image --fit: PNG, JPEG, BMP, GIF (first frame), WebP and TIFF, read by
-// the toolkit's image readers with the EXIF orientation applied. Hostile files are refused
-// by their size before anything is decoded; every refusal is German and names the file.
+// the toolkit's image readers with the EXIF orientation applied. This is only the decoder;
+// the limits, the checks and every refusal belong to the photo road (workspace/photo_file.hpp).
 
 #include "flash/result.hpp"
 #include "graphics/photo_scale.hpp"
+#include "workspace/photo_file.hpp"
 
-#include <cstddef>
 #include <string>
 
 namespace zarvelo {
 
-// Largest photo file read, and the most pixels a photo may have (a 50-megapixel camera
-// picture fits; the decoded picture then takes at most 200 MB).
-inline constexpr std::size_t kMaxPhotoFileSize = 256u << 20;
-inline constexpr long long kMaxPhotoPixels = 50'000'000;
+// The toolkit's image readers, with their console chatter kept quiet.
+class QtPhotoDecoder final : public PhotoDecoder {
+public:
+    PhotoFormat format(ByteView bytes) const override;
+    std::optional<PhotoSize> headerSize(ByteView bytes) const override;
+    std::variant<Photo, PhotoDecodeFailure> decode(ByteView bytes) const override;
+};
 
-// Reads and decodes a photo file; a refusal's message names the file. Transparency is kept
-// in the photo's alpha bytes, so the background colour can change afterwards (Photo::over,
-// scalePhoto).
+// Reads and decodes a photo file through the toolkit's readers; a refusal's message names
+// the file. Transparency is kept in the photo's alpha bytes, so the background colour can
+// change afterwards (Photo::over, scalePhoto).
 Result<Photo> loadPhotoFile(const std::string& path);
 
 // The open dialog's filter for photos ("Beschreibung (*.EXT ...)|*.EXT;...").

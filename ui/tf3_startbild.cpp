@@ -1,6 +1,7 @@
 #include "tf3_startbild.hpp"
 
 #include "graphics/palette_strip.hpp"
+#include "graphics/photo_road.hpp"
 #include "photo/photo_file.hpp"
 #include "photo/rgb_qimage.hpp"
 #include "workspace/picture_file.hpp"
@@ -237,7 +238,11 @@ void TF3_Startbild::importPicture(const RgbImage& picture) {
         platform_.message(imported.message());
         return;
     }
-    if (imported.value() == ImportKind::StartImage) {
+    showImported(imported.value());
+}
+
+void TF3_Startbild::showImported(ImportKind kind) {
+    if (kind == ImportKind::StartImage) {
         showLeftPictures();
         AKT_zeige_Bild();
         setSliderQuietly(TB_Startbild, editor_.availableCount, editor_.AKT.count);
@@ -262,15 +267,16 @@ void TF3_Startbild::S_Foto_anpassenClick() {
         platform_.message(loaded.message());
         return;
     }
-    PhotoFitDialog dialog(PhotoFitSession(std::move(loaded).value(), editor_), this);
+    // The dialog starts from the settings zarvelo-cli uses without options.
+    PhotoFitDialog dialog(photoSession(std::move(loaded).value(), editor_, PhotoSettings{}), this);
     if (modalRunner_(dialog) != QDialog::Accepted) return;
-    const PhotoFitResult& result = dialog.acceptedResult();
-    if (!result.fit.ok()) {
+    const Result<FittedPhoto> imported = importFittedPhoto(editor_, dialog.acceptedResult());
+    if (!imported.ok()) {
         platform_.beep();
-        platform_.message(result.fit.message());
+        platform_.message(imported.message());
         return;
     }
-    importPicture(result.fit->picture());
+    showImported(imported->kind);
 }
 
 std::string TF3_Startbild::droppedPicture(const QMimeData* data) {

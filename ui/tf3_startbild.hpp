@@ -70,6 +70,7 @@ protected:
 private:
     void applyLayout();
     void importPicture(const RgbImage& picture);
+    void showImported(ImportKind kind);  // redraws after a picture was imported
     void AKT_zeige_Bild();
     void showLeftPictures();
     void showLogo();

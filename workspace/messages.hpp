@@ -1,5 +1,5 @@
 #pragma once
-// The workspace's messages, in German and English: pictures read from BMP files, files read and
+// The workspace's messages, in German and English: pictures read from BMP and photo files, files read and
 // written, and the check of a written DNL file.
 
 #include "flash/message.hpp"
@@ -14,6 +14,14 @@ namespace zarvelo {
     X(BmpTruncated, "Die Bilddaten sind kürzer, als der Kopf der BMP-Grafik angibt.",                              \
       "The picture data are shorter than the header of the BMP picture says.")                                     \
     X(PictureTooLarge, "Die Grafik ist zu groß.", "The picture is too large.")                                     \
+    /* photo files: why one is refused (the file name goes in front, PictureFileUnreadable) */                      \
+    X(PhotoFileTooLarge, "Die Datei ist zu groß.", "The file is too large.")                                       \
+    X(PhotoFileEmpty, "Die Datei ist leer.", "The file is empty.")                                                 \
+    X(PhotoFileMissing, "Die Datei gibt es nicht.", "The file does not exist.")                                    \
+    X(PhotoUnknownFormat, "Das Dateiformat ist unbekannt; gelesen werden PNG, JPEG, BMP, GIF, WebP und TIFF.",     \
+      "The file format is unknown; PNG, JPEG, BMP, GIF, WebP and TIFF are read.")                                  \
+    X(PhotoDamaged, "Die Bilddaten sind beschädigt oder unvollständig.", "The picture data are damaged or incomplete.") \
+    X(PhotoUnsupported, "Diese Art von Grafik wird nicht unterstützt.", "This kind of picture is not supported.")   \
     /* a picture file (BMP or photo) that is refused: {0} the file, {1} why */                                     \
     X(PictureFileUnreadable, "Die Grafik-Datei {0} kann nicht gelesen werden: {1}",                                \
       "The picture file {0} cannot be read: {1}")                                                                  \

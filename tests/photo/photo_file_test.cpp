@@ -1,8 +1,6 @@
 // The photo loader: every format the readers know, EXIF orientation, transparency, and the
 // refusals of empty, damaged, unknown and absurdly large files, all in German.
 #include "photo/photo_file.hpp"
-#include "photo/messages.hpp"
-#include "catalogue_check.hpp"
 #include "bmp_files.hpp"
 #include "test_files.hpp"
 
@@ -234,5 +232,3 @@ TEST_F(PhotoFileTest, RefusalsAreGermanAndNameTheFile) {
     const Result<Photo> withTail = loadPhotoFile(put("tail.jpg", appended));
     EXPECT_TRUE(withTail.ok()) << withTail.message();
 }
-
-TEST(PhotoMessages, EveryIdentifierHasBothLanguages) { expectCompleteCatalogue(catalogueOf(PhotoMessage{})); }
