@@ -1,6 +1,7 @@
 #include "workspace/messages.hpp"
 #include "workspace/platform_file.hpp"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace zarvelo {
@@ -29,6 +30,12 @@ FileError fileErrorFromErrno(int err) {
     case ENAMETOOLONG: return FileError::PathTooLong;
     default: return FileError::Other;
     }
+}
+
+std::string temporaryName(const std::string& fileName, unsigned number) {
+    std::size_t keep = std::min<std::size_t>(fileName.size(), 100);
+    while (keep > 0 && keep < fileName.size() && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80) --keep;
+    return "." + fileName.substr(0, keep) + "." + std::to_string(number);
 }
 
 Status fileFailure(const std::string& path, FileError error, const std::string& systemText) {

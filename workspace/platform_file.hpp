@@ -35,6 +35,10 @@ FileError fileErrorFromErrno(int err);
 // "PATH: REASON" with the German sentence of `error`, or `systemText` for Other.
 Status fileFailure(const std::string& path, FileError error, const std::string& systemText);
 
+// The name of the temporary file beside `fileName`: hidden where a dot hides, and short
+// enough that a target with a name of the longest length still gets one.
+std::string temporaryName(const std::string& fileName, unsigned number);
+
 // The program's implementation for the system it is built for.
 namespace files {
 // Reads at most `maxSize` bytes of a regular file; a larger one gives `tooLargeMessage`.

@@ -96,7 +96,7 @@ Result<std::string> writeBeside(const std::string& target, ByteView bytes) {
     std::random_device seed;
     std::mt19937 rng(seed());
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temp = (dir / ("." + path.filename().string() + "." + std::to_string(rng()))).string();
+        const std::string temp = (dir / temporaryName(path.filename().string(), rng())).string();
         errno = 0;
         File f(std::fopen(temp.c_str(), "wbx"));  // fails when the name exists
         if (!f) {

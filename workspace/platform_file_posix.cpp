@@ -114,7 +114,7 @@ Result<std::string> writeBeside(const std::string& target, ByteView bytes) {
     std::string temp;
     int raw = -1;
     for (int attempt = 0; raw < 0; ++attempt) {
-        temp = (dir / ("." + path.filename().string() + "." + std::to_string(rng()))).string();
+        temp = (dir / temporaryName(path.filename().string(), rng())).string();
         raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
         if (raw < 0 && (errno != EEXIST || attempt == 100)) return failure(target, errno);
     }

@@ -81,7 +81,21 @@ std::string systemText(DWORD err) {
     return toUtf8(text);
 }
 
-Status failure(const std::string& path, DWORD err) { return fileFailure(path, fileErrorFromWindows(err), systemText(err)); }
+// No file system holds a name longer than 255 characters; the calls then report all sorts.
+bool nameTooLong(const std::string& path) {
+    const std::wstring wide = toWide(path);
+    std::size_t run = 0;
+    for (const wchar_t c : wide) {
+        run = c == L'\\' || c == L'/' ? 0 : run + 1;
+        if (run > 255) return true;
+    }
+    return false;
+}
+
+Status failure(const std::string& path, DWORD err) {
+    if (nameTooLong(path)) return fileFailure(path, FileError::PathTooLong, {});
+    return fileFailure(path, fileErrorFromWindows(err), systemText(err));
+}
 
 class Handle {
 public:
@@ -158,6 +172,8 @@ Result<std::string> writeTarget(const std::string& path) {
     Handle h(::CreateFileW(wide.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!h.valid()) return failure(path, ::GetLastError());
     if (Status refused = refuseNonFile(path, h.get()); !refused.ok()) return refused;
+    // Read-only is the user's word that the file stays as it is.
+    if (attributes & FILE_ATTRIBUTE_READONLY) return fileFailure(path, FileError::NoPermission, {});
     if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
     // A link: the handle is on its final target, which gets the bytes.
     std::wstring final(MAX_PATH, L'\0');
@@ -181,7 +197,7 @@ Result<std::string> writeBeside(const std::string& target, ByteView bytes) {
     std::string temp;
     HANDLE raw = INVALID_HANDLE_VALUE;
     for (int attempt = 0; raw == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = parentOf(target) + "." + nameOf(target) + "." + std::to_string(rng());
+        temp = parentOf(target) + temporaryName(nameOf(target), rng());
         raw = ::CreateFileW(systemPath(temp).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (raw == INVALID_HANDLE_VALUE) {
             const DWORD err = ::GetLastError();

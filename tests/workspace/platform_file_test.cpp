@@ -42,7 +42,7 @@ const Implementation kImplementations[] = {
 // The file system's view of a UTF-8 path, independent of the code under test (on Windows
 // the narrow form would go through the ANSI code page; long paths need the \\?\ form).
 fs::path native(const std::string& utf8) {
-    fs::path p(std::u8string(utf8.begin(), utf8.end()));
+    fs::path p = fs::path(std::u8string(utf8.begin(), utf8.end())).lexically_normal();
 #ifdef _WIN32
     if (p.native().size() >= 240) p = fs::path(L"\\\\?\\" + fs::absolute(p).make_preferred().native());
 #endif
@@ -126,11 +126,12 @@ TEST(FilePaths, AnyNameTheSystemHoldsIsReadAndReplaced) {
         "mit Leerzeichen/ziel datei .BIN",
         "日本語/ナビ.DNL",
         longFolder + "/" + longFolder + "/" + std::string(150, 'n') + ".DNL",  // beyond 260 characters
+        std::string(251, 'l') + ".DNL",                                       // the longest name
     };
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         TempDir dir;
-        const std::string path = dir.file("") + "/" + name;
+        const std::string path = dir.file("") + name;
         fs::create_directories(native(path).parent_path());
         const Bytes first(5000, 0x11), second(7000, 0x22);
         const Status written = writeFileAtomically(path, first);
