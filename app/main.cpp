@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     zarvelo::ProgramWindows windows(platform);
     zarvelo::TF1_Hauptseite& mainWindow = windows.main();
     platform.setParent(&mainWindow);
-    if (!files.isEmpty()) mainWindow.openAfterStartNotice(toFilePath(QFileInfo(files.front()).absoluteFilePath()));
+    if (!files.isEmpty()) mainWindow.openAfterStartNotice(zarvelo::toFilePath(QFileInfo(files.front()).absoluteFilePath()));
     mainWindow.show();
     return app.exec();
 }

@@ -134,14 +134,19 @@ Result<Photo> decode(const Bytes& bytes) {
 
 }  // namespace
 
+Result<Photo> decodePhoto(const Bytes& bytes) {
+    if (bytes.size() > kMaxPhotoFileSize) return Status::failure(msg::kPhotoFileTooLarge);
+    if (bytes.empty()) return Status::failure(msg::kPhotoFileEmpty);
+    return decode(bytes);
+}
+
 Result<Photo> loadPhotoFile(const std::string& path) {
     auto refused = [&](const std::string& reason) { return Status::failure(msg::pictureFileUnreadable(path, reason)); };
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return refused(msg::kPhotoFileMissing);
     const Result<Bytes> file = readWholeFile(path, kMaxPhotoFileSize, msg::kPhotoFileTooLarge);
     if (!file.ok()) return refused(file.message());
-    if (file->empty()) return refused(msg::kPhotoFileEmpty);
-    Result<Photo> decoded = decode(file.value());
+    Result<Photo> decoded = decodePhoto(file.value());
     if (!decoded.ok()) return refused(decoded.message());
     return decoded;
 }
