@@ -2,6 +2,7 @@
 // event loop until the main window closes. `zarvelo FILE.DNL` opens the file after the notice.
 
 #include "ui/app_icon.hpp"
+#include "ui/file_path.hpp"
 #include "ui/program_windows.hpp"
 #include "ui/fonts.hpp"
 #include "ui/qt_platform.hpp"
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
     zarvelo::ProgramWindows windows(platform);
     zarvelo::TF1_Hauptseite& mainWindow = windows.main();
     platform.setParent(&mainWindow);
-    if (!files.isEmpty()) mainWindow.openAfterStartNotice(QFileInfo(files.front()).absoluteFilePath().toStdString());
+    if (!files.isEmpty()) mainWindow.openAfterStartNotice(zarvelo::toFilePath(QFileInfo(files.front()).absoluteFilePath()));
     mainWindow.show();
     return app.exec();
 }

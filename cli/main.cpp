@@ -4,6 +4,7 @@
 #include "photo/photo_file.hpp"
 #include "photo/rgb_qimage.hpp"
 #include "workspace/file_io.hpp"
+#include "workspace/messages.hpp"
 #include "workspace/picture_file.hpp"
 #include "workspace/start_image_handover.hpp"
 #include "workspace/text_file.hpp"
@@ -21,6 +22,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,13 +57,38 @@ int usage(const QString& message) {
     return kUsage;
 }
 
+// The command line as the system gave it, by its decoded form: a file name that is not
+// text in the locale's encoding decodes lossily, and only its bytes open the file.
+std::map<QString, QByteArray>& rawArguments() {
+    static std::map<QString, QByteArray> raw;
+    return raw;
+}
+
+// A path as the file layer takes it: UTF-8 on Windows, the system's own bytes elsewhere.
+std::string filePath(const QString& path) {
+#ifdef Q_OS_WIN
+    return path.toStdString();
+#else
+    if (const auto it = rawArguments().find(path); it != rawArguments().end()) return it->second.toStdString();
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
+// A file that was not written, named in a German sentence with the file layer's reason.
+// Failures that are sentences of their own (the check of a written DNL file) stay as they are.
+int writeFailed(const std::string& path, const Status& status) {
+    if (const Message* why = status.what(); why && why->is(WorkspaceMessage::FileFailure) && why->args().size() == 2)
+        return fail(Message(WorkspaceMessage::FileNotWritten, path, why->args()[1]).text());
+    return fail(status.message());
+}
+
 struct Context {
     QCommandLineParser& parser;
     QStringList args;  // positional arguments after the command
 };
 
 bool load(Workspace& ws, const QString& path, int& status) {
-    const Status loaded = ws.loadFile(path.toStdString());
+    const Status loaded = ws.loadFile(filePath(path));
     if (!loaded.ok()) {
         status = fail(loaded.message());
         return false;
@@ -134,8 +161,9 @@ int cmdBin(Context& c) {
     Workspace ws;
     int status = kOk;
     if (!load(ws, c.args[0], status)) return status;
-    const Status saved = ws.saveBin(c.args[1].toStdString());
-    return saved.ok() ? kOk : fail(saved.message());
+    const std::string out = filePath(c.args[1]);
+    const Status saved = ws.saveBin(out);
+    return saved.ok() ? kOk : writeFailed(out, saved);
 }
 
 int cmdSave(Context& c) {
@@ -165,8 +193,9 @@ int cmdSave(Context& c) {
         // From the day view, as after a load.
         if (const Status fixed = ws.P_FixTagNachtClick(true); !fixed.ok()) return fail(fixed.message());
     }
-    const Status saved = ws.saveDnl(c.args[1].toStdString(), mode);
-    return saved.ok() ? kOk : fail(saved.message());
+    const std::string out = filePath(c.args[1]);
+    const Status saved = ws.saveDnl(out, mode);
+    return saved.ok() ? kOk : writeFailed(out, saved);
 }
 
 // The text editor's session over the loaded file's texts.
@@ -189,12 +218,14 @@ int cmdTexts(Context& c) {
     const std::optional<TextSession> session = openTexts(c.args[0], ws, status);
     if (!session) return status;
     if (c.args.size() == 2) {
-        const Status written = writeFileAtomically(c.args[1].toStdString(), session->exportText());
-        if (!written.ok()) return fail(written.message());
+        const std::string out = filePath(c.args[1]);
+        const Status written = writeFileAtomically(out, session->exportText());
+        if (!written.ok()) return writeFailed(out, written);
     }
     if (table) {
-        const Status written = writeFileAtomically(c.parser.value("table").toStdString(), session->exportTable());
-        if (!written.ok()) return fail(written.message());
+        const std::string out = filePath(c.parser.value("table"));
+        const Status written = writeFileAtomically(out, session->exportTable());
+        if (!written.ok()) return writeFailed(out, written);
     }
     return kOk;
 }
@@ -231,8 +262,9 @@ int cmdSetText(Context& c) {
     }
     const Status written = ws.TexteArray_zu_BIN(session->list());
     if (!written) return fail(written.message());
-    const Status saved = ws.saveDnl(c.args[2].toStdString(), ColourMode::Normal);
-    return saved.ok() ? kOk : fail(saved.message());
+    const std::string out = filePath(c.args[2]);
+    const Status saved = ws.saveDnl(out, ColourMode::Normal);
+    return saved.ok() ? kOk : writeFailed(out, saved);
 }
 
 // A translator's file back in: every changed line stored as the text editor stores a typed
@@ -246,7 +278,7 @@ int cmdImportTexts(Context& c) {
     int status = kOk;
     std::optional<TextSession> session = openTexts(c.args[0], ws, status);
     if (!session) return status;
-    const Result<TextImport> read = importTextFile(*session, c.args[1].toStdString(), mode);
+    const Result<TextImport> read = importTextFile(*session, filePath(c.args[1]), mode);
     if (!read) return fail(read.message());
     const TextImport& imported = read.value();
 
@@ -263,16 +295,18 @@ int cmdImportTexts(Context& c) {
     }
     const Status written = ws.TexteArray_zu_BIN(session->list());
     if (!written) return fail(written.message());
-    const Status saved = ws.saveDnl(c.args[2].toStdString(), ColourMode::Normal);
-    if (!saved.ok()) return fail(saved.message());
+    const std::string target = filePath(c.args[2]);
+    const Status saved = ws.saveDnl(target, ColourMode::Normal);
+    if (!saved.ok()) return writeFailed(target, saved);
     out << fromUtf8(imported.summary()) << Qt::endl;
     return kOk;
 }
 
 // Writes a picture as a 24-bit BMP file, completely or not at all.
 int writeBmp(const RgbImage& picture, const QString& path) {
-    const Status written = writeBmpFile(path.toStdString(), picture);
-    return written.ok() ? kOk : fail(written.message());
+    const std::string out = filePath(path);
+    const Status written = writeBmpFile(out, picture);
+    return written.ok() ? kOk : writeFailed(out, written);
 }
 
 // The previews as the main page shows them with all colours, without overlays.
@@ -293,7 +327,7 @@ int cmdExportLogo(Context& c) { return exportPreview(c, true); }
 
 // A picture file as the editor's open dialog loads it.
 bool readPicture(const QString& path, RgbImage& picture, int& status) {
-    Result<RgbImage> loaded = loadPictureFile(path.toStdString());
+    Result<RgbImage> loaded = loadPictureFile(filePath(path));
     if (!loaded.ok()) {
         status = fail(loaded.message());
         return false;
@@ -349,7 +383,7 @@ std::optional<FittedPhoto> fitPhoto(StartImageEditor& editor, const QString& pat
         status = fail(target.message());
         return std::nullopt;
     }
-    Result<Photo> loaded = loadPhotoFile(path.toStdString());
+    Result<Photo> loaded = loadPhotoFile(filePath(path));
     if (!loaded.ok()) {
         status = fail(loaded.message());
         return std::nullopt;
@@ -406,8 +440,9 @@ int cmdImportImage(Context& c) {
     }
     const Status written = BB_schreibe_NEU_in_BINClick(ws, editor);
     if (!written.ok()) return fail(written.message());
-    const Status saved = ws.saveDnl(c.args[1].toStdString(), ColourMode::Normal);
-    if (!saved.ok()) return fail(saved.message());
+    const std::string target = filePath(c.args[1]);
+    const Status saved = ws.saveDnl(target, ColourMode::Normal);
+    if (!saved.ok()) return writeFailed(target, saved);
 
     QTextStream out(stdout);
     out << "Startbild: " << editor.O.count << " Farben, max. möglich " << editor.maximumPossible << ", geschrieben "
@@ -423,6 +458,7 @@ int cmdImportImage(Context& c) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) rawArguments().emplace(QString::fromLocal8Bit(argv[i]), QByteArray(argv[i]));
     QCoreApplication::setApplicationName("zarvelo-cli");
     QCoreApplication::setApplicationVersion(ZARVELO_VERSION);
 

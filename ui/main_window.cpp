@@ -1,6 +1,7 @@
 #include "main_window.hpp"
 
 #include "ui/palette_views.hpp"
+#include "ui/file_path.hpp"
 #include "photo/rgb_qimage.hpp"
 #include "workspace/picture_file.hpp"
 #include "flash/messages.hpp"
@@ -477,7 +478,7 @@ void TF1_Hauptseite::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     // Loaded once the drop is over: its question and messages must not hold the file
     // manager's drag.
-    QTimer::singleShot(0, this, [this, file = path->toStdString()] {
+    QTimer::singleShot(0, this, [this, file = toFilePath(*path)] {
         if (confirmBeforeDiscarding()) loadDnlFile(file);
     });
 }

@@ -3,7 +3,7 @@
 
 namespace zarvelo::msg {
 
-// Followed by a line break and the system's error text.
+// Followed by a line break and the file layer's "PATH: REASON".
 inline constexpr const char* kCannotWriteFile = "Die Datei kann nicht geschrieben werden:\n";
 
 }  // namespace zarvelo::msg

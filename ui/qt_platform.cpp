@@ -1,4 +1,5 @@
 #include "qt_platform.hpp"
+#include "ui/file_path.hpp"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -45,25 +46,25 @@ QString QtPlatform::withDefaultExtension(const QString& path, const std::string&
 std::optional<std::string> QtPlatform::openFile(const FileDialogRequest& request) {
     const QString filter = toQtFilter(request.filter);
     QString selected = selectedFilterFor(filter);
-    const QString path = QFileDialog::getOpenFileName(parent_, QStringLiteral("Öffnen"), fromUtf8(request.initialName), filter, &selected);
+    const QString path = QFileDialog::getOpenFileName(parent_, QStringLiteral("Öffnen"), fromFilePath(request.initialName), filter, &selected);
     if (path.isEmpty()) return std::nullopt;
-    return path.toStdString();
+    return toFilePath(path);
 }
 
 std::optional<std::string> QtPlatform::saveFile(const FileDialogRequest& request) {
     const QString filter = toQtFilter(request.filter);
     QString selected = selectedFilterFor(filter);
-    QFileDialog dialog(parent_, QStringLiteral("Speichern unter"), fromUtf8(request.initialName), filter);
+    QFileDialog dialog(parent_, QStringLiteral("Speichern unter"), fromFilePath(request.initialName), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     // Qt adds the suffix before its own overwrite check, so the prompt names the real file.
     dialog.setDefaultSuffix(fromUtf8(request.defaultExtension));
     if (!selected.isEmpty()) dialog.selectNameFilter(selected);
-    if (!request.initialName.empty()) dialog.selectFile(fromUtf8(request.initialName));
+    if (!request.initialName.empty()) dialog.selectFile(fromFilePath(request.initialName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QString path = withDefaultExtension(dialog.selectedFiles().constFirst(), request.defaultExtension);
-    return path.toStdString();
+    return toFilePath(path);
 }
 
 void QtPlatform::message(const std::string& text) {

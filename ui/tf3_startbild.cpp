@@ -9,6 +9,7 @@
 #include "workspace/start_image_handover.hpp"
 #include "workspace/workspace.hpp"
 #include "ui/fonts.hpp"
+#include "ui/file_path.hpp"
 #include "ui/photo_fit_dialog.hpp"
 #include "ui/tf10_farbpalette.hpp"
 
@@ -285,7 +286,7 @@ std::string TF3_Startbild::droppedPicture(const QMimeData* data) {
     if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
     const QString path = urls.front().toLocalFile();
     if (QFileInfo(path).suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) != 0) return {};
-    return path.toStdString();
+    return toFilePath(path);
 }
 
 void TF3_Startbild::dragEnterEvent(QDragEnterEvent* event) {

@@ -9,7 +9,10 @@ Result<Bytes> readWholeFile(const std::string& path, std::size_t maxSize, const 
 }
 
 Status writeFileAtomically(const std::string& path, ByteView bytes, const WrittenFileCheck& check) {
-    const Result<std::string> temp = files::writeBeside(path, bytes);
+    // Through a link: the link stays, the file it leads to gets the bytes.
+    const Result<std::string> target = files::writeTarget(path);
+    if (!target.ok()) return target.error();
+    const Result<std::string> temp = files::writeBeside(target.value(), bytes);
     if (!temp.ok()) return temp.error();
     if (check) {
         Status accepted = check(temp.value());
@@ -18,7 +21,7 @@ Status writeFileAtomically(const std::string& path, ByteView bytes, const Writte
             return accepted;
         }
     }
-    return files::replaceWith(temp.value(), path);
+    return files::replaceWith(temp.value(), target.value());
 }
 
 }  // namespace zarvelo

@@ -25,8 +25,26 @@ namespace zarvelo {
     /* a picture file (BMP or photo) that is refused: {0} the file, {1} why */                                     \
     X(PictureFileUnreadable, "Die Grafik-Datei {0} kann nicht gelesen werden: {1}",                                \
       "The picture file {0} cannot be read: {1}")                                                                  \
-    /* a file the system could not read or write: {0} the file, {1} the system's words */                          \
-    X(SystemError, "{0}: {1}", "{0}: {1}")                                                                         \
+    /* a file that cannot be read or written: {0} the file, {1} why, one of the causes after it or the system's    \
+       own words */                                                                                                \
+    X(FileFailure, "{0}: {1}", "{0}: {1}")                                                                         \
+    X(FileMissing, "Die Datei oder ein Ordner auf ihrem Pfad existiert nicht.",                                    \
+      "The file or a folder on its path does not exist.")                                                          \
+    X(FileNoPermission, "Der Zugriff ist nicht erlaubt.", "Access is not permitted.")                              \
+    X(FileDiskFull, "Auf dem Datenträger ist nicht genug Platz frei.", "There is not enough free space on the disk.") \
+    X(FileReadOnly, "Der Datenträger ist schreibgeschützt.", "The disk is write-protected.")                        \
+    X(FileIsFolder, "Das ist ein Ordner, keine Datei.", "This is a folder, not a file.")                           \
+    X(FileNotRegular, "Das ist keine gewöhnliche Datei (sondern ein Gerät, eine Pipe oder ein Socket).",           \
+      "This is not an ordinary file (but a device, a pipe or a socket).")                                          \
+    X(FileInUse, "Die Datei wird gerade von einem anderen Programm benutzt.",                                      \
+      "The file is being used by another program.")                                                                \
+    X(FilePathTooLong, "Der Pfad oder der Dateiname ist zu lang.", "The path or the file name is too long.")       \
+    /* a file the command line tool could not write: {0} the file, {1} the file layer's message */                  \
+    X(FileNotWritten, "Die Datei {0} kann nicht geschrieben werden: {1}", "The file {0} cannot be written: {1}")   \
+    /* bytes handed back as saved that a save would not write now */                                               \
+    X(SavedBytesOutdated,                                                                                          \
+      "Die gespeicherten Daten passen nicht zum aktuellen Stand der Datei; sie gelten nicht als gespeichert.",     \
+      "The saved data do not match the current state of the file; they do not count as saved.")                   \
     /* the check of a written DNL file before it replaces the target: {0} one of the reasons after it, {1} the    \
        detail */                                                                                                   \
     X(NotVerified, "Die geschriebene Datei konnte nicht überprüft werden: {0}. Die Zieldatei bleibt unverändert.", \

@@ -45,6 +45,7 @@ bool jpegComplete(ByteView b) {
 }
 
 Result<Photo> decodePhoto(ByteView bytes, const PhotoDecoder& decoder) {
+    if (bytes.empty()) return Status::failure(WorkspaceMessage::PhotoFileEmpty);
     const PhotoFormat format = decoder.format(bytes);
     if (format == PhotoFormat::Unknown) return Status::failure(WorkspaceMessage::PhotoUnknownFormat);
     // Our own BMP decoder keeps exact 16-bit colours and refuses cut files, as "BILD-DATEI LADEN" does.
@@ -78,7 +79,6 @@ Result<Photo> loadPhotoFile(const std::string& path, const PhotoDecoder& decoder
     if (!std::filesystem::exists(path, ec)) return refused(WorkspaceMessage::PhotoFileMissing);
     const Result<Bytes> file = readWholeFile(path, kMaxPhotoFileSize, Message(WorkspaceMessage::PhotoFileTooLarge));
     if (!file.ok()) return refused(*file.what());
-    if (file->empty()) return refused(WorkspaceMessage::PhotoFileEmpty);
     Result<Photo> decoded = decodePhoto(file.value(), decoder);
     if (!decoded.ok()) return refused(*decoded.what());
     return decoded;

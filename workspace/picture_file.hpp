@@ -37,7 +37,7 @@ Result<RgbImage> loadPictureFile(const std::string& path);
 Bytes encodeBmp24(const RgbImage& picture);
 
 // Writes the picture as such a file, completely or not at all (a failure carries the
-// system's error text). Every picture the program saves goes this way.
+// file layer's reason). Every picture the program saves goes this way.
 Status writeBmpFile(const std::string& path, const RgbImage& picture);
 
 }  // namespace zarvelo

@@ -1,4 +1,4 @@
-// Systems without POSIX use the standard-library file calls.
+// Systems with neither POSIX nor Windows use the standard-library file calls.
 #include "workspace/platform_file.hpp"
 
 namespace zarvelo::files {
@@ -6,6 +6,7 @@ namespace zarvelo::files {
 Result<Bytes> readFile(const std::string& path, std::size_t maxSize, const Message& tooLargeMessage) {
     return portable_files::readFile(path, maxSize, tooLargeMessage);
 }
+Result<std::string> writeTarget(const std::string& path) { return portable_files::writeTarget(path); }
 Result<std::string> writeBeside(const std::string& target, ByteView bytes) {
     return portable_files::writeBeside(target, bytes);
 }

@@ -119,21 +119,21 @@ std::size_t rebuiltRecordsEnd(const Bytes& rebuilt) {
     return *readBE(rebuilt, last, 3) + kRebuildRecordData;
 }
 
-// Reads a written DNL file back as the loader would and checks that it holds what is in
-// memory: a valid checksum, a record stream that unpacks to the flash image over the whole
-// range the records cover, and otherwise the same bytes.
-Status verifyWrittenDnl(const std::string& tempPath, const Bytes& rebuilt, const Bytes& edited) {
+// "The written file could not be checked" for `reason`, with what the check met.
+Failure notVerified(WorkspaceMessage reason, const Status& detail) {
+    return Status::failure(WorkspaceMessage::NotVerifiedDetail, Message(reason), *detail.what());
+}
+
+// Checks DNL bytes as the loader would read them and that they hold what is in memory: a
+// valid checksum, a record stream that unpacks to the flash image over the whole range the
+// records cover, and otherwise the same bytes.
+// `back` is a copy: unpacking may correct a marker in it, which the last check then sees.
+Status verifyDnl(Bytes back, const Bytes& rebuilt, const Bytes& edited) {
     auto refused = [](WorkspaceMessage reason) { return Status::failure(WorkspaceMessage::NotVerified, Message(reason)); };
-    auto refusedFor = [](WorkspaceMessage reason, const Status& why) {
-        return Status::failure(WorkspaceMessage::NotVerifiedDetail, Message(reason), *why.what());
-    };
-    Result<Bytes> read = readWholeFile(tempPath, kMaxDnlFileSize, Message(FlashMessage::FileTooLarge));
-    if (!read.ok()) return refusedFor(WorkspaceMessage::VerifyUnreadable, read.status());
-    Bytes& back = read.value();
     if (back.size() < kDnlMinimumSize || DNL_lese_Pruefsumme(back) != DNL_rechne_Pruefsumme(back))
         return refused(WorkspaceMessage::VerifyChecksum);
     const Result<UnpackedDnl> unpacked = DNL_zu_BIN(back);
-    if (!unpacked.ok()) return refusedFor(WorkspaceMessage::VerifyUnpack, unpacked.status());
+    if (!unpacked.ok()) return notVerified(WorkspaceMessage::VerifyUnpack, unpacked.status());
     const Bytes& image = unpacked->flash;
     const std::size_t end = rebuiltRecordsEnd(rebuilt);
     if (end > image.size() || end > edited.size() ||
@@ -145,19 +145,54 @@ Status verifyWrittenDnl(const std::string& tempPath, const Bytes& rebuilt, const
     return {};
 }
 
+// The same for the written file, read back from the disk.
+Status verifyWrittenDnl(const std::string& tempPath, const Bytes& rebuilt, const Bytes& edited) {
+    Result<Bytes> read = readWholeFile(tempPath, kMaxDnlFileSize, Message(FlashMessage::FileTooLarge));
+    if (!read.ok()) return notVerified(WorkspaceMessage::VerifyUnreadable, read.status());
+    return verifyDnl(std::move(read).value(), rebuilt, edited);
+}
+
 }  // namespace
+
+Result<Workspace::RebuiltFile> Workspace::verifiedRebuild(ColourMode mode) const {
+    if (!fileLoaded_) return Status::failure(FlashMessage::NoFileLoaded);
+    RebuiltFile file = rebuilt(mode);
+    if (Status checked = verifyDnl(file.dnl, file.dnl, file.flash); !checked.ok()) return checked.error();
+    return file;
+}
+
+Result<Bytes> Workspace::dnlForSave(ColourMode mode) const {
+    Result<RebuiltFile> file = verifiedRebuild(mode);
+    if (!file.ok()) return file.error();
+    return std::move(file.value().dnl);
+}
+
+Status Workspace::acceptSavedDnl(const Bytes& dnl, ColourMode mode) {
+    if (!fileLoaded_) return Status::failure(FlashMessage::NoFileLoaded);
+    RebuiltFile file = rebuilt(mode);
+    if (file.dnl != dnl) return Status::failure(WorkspaceMessage::SavedBytesOutdated);
+    commitSave(std::move(file));
+    return {};
+}
 
 Status Workspace::saveDnl(const std::string& path, ColourMode mode) {
     // Work on copies: a save that fails must not leave a colour mode or a rebuild behind,
     // or a second attempt would swap the palettes back or write lost night colours.
-    RebuiltFile file = rebuilt(mode);
-    Bytes& newFlash = file.flash;
-    Bytes& newDnl = file.dnl;
+    Result<RebuiltFile> file = verifiedRebuild(mode);
+    if (!file.ok()) return file.status();
+    const Bytes& newFlash = file->flash;
+    const Bytes& newDnl = file->dnl;
     Status written = writeFileAtomically(path, newDnl, [&](const std::string& tempPath) {
         if (afterDnlWritten) afterDnlWritten(tempPath);
         return verifyWrittenDnl(tempPath, newDnl, newFlash);
     });
     if (!written.ok()) return written;
+    commitSave(std::move(file.value()));
+    return {};
+}
+
+void Workspace::commitSave(RebuiltFile file) {
+    Bytes& newFlash = file.flash;
     // The colour mode is part of the document now: a step of its own, before the saved
     // position, so an undo takes it back and marks the document modified. The fresh flash
     // checksum alone belongs to the step that led here.
@@ -176,11 +211,10 @@ Status Workspace::saveDnl(const std::string& path, ColourMode mode) {
         history_.push(std::move(step));
     }
     flash_ = std::move(newFlash);
-    dnl_ = std::move(newDnl);
+    dnl_ = std::move(file.dnl);
     rederive();
     history_.markSaved();
     notify(colourModeWritten ? ChangeKind::ColourMode : ChangeKind::Saved, ChangeCause::Save);
-    return {};
 }
 
 Status Workspace::saveBin(const std::string& path) const { return writeFileAtomically(path, flash_); }

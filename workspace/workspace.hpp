@@ -81,12 +81,19 @@ public:
     Status loadFile(const std::string& path);
     Status loadBytes(Bytes bytes, const std::string& path);
 
-    // Applies the colour mode and rebuilds the DNL file on copies, writes it, reads the
-    // written file back and checks it (checksum, unpacked flash image) before it replaces
-    // the target. Only a written and verified file changes the workspace: after a failed
-    // save, flash image, palettes and DNL file are exactly as they were.
-    // A failure carries the system's error text.
+    // Applies the colour mode and rebuilds the DNL file on copies, checks the bytes, writes
+    // them, reads the written file back and checks it again (checksum, unpacked flash image)
+    // before it replaces the target. Only a written and verified file changes the workspace:
+    // after a failed save, flash image, palettes and DNL file are exactly as they were.
+    // A failure carries the reason the file layer gives.
     Status saveDnl(const std::string& path, ColourMode mode);
+    // The two halves of a save for a front end without files (a browser download): the
+    // bytes a save in `mode` writes, checked in memory as a written file is checked, with the
+    // document unchanged; then, once they are delivered, the document takes them as saved
+    // (the colour mode step, the saved position), as saveDnl does after writing. Bytes that
+    // are not what a save in `mode` gives now are refused and change nothing.
+    Result<Bytes> dnlForSave(ColourMode mode) const;
+    Status acceptSavedDnl(const Bytes& dnl, ColourMode mode);
     // The flash image and DNL file a save in `mode` writes, built on copies: the document
     // stays as it is.
     struct RebuiltFile {
@@ -208,6 +215,10 @@ private:
     void Setze_MaxColor();
     // After the start image editor wrote into the flash image: palettes, DSP logo, start image.
     void rereadAfterStartImageEditor();
+
+    // A save's rebuilt file, checked in memory; and the document's side of a finished save.
+    Result<RebuiltFile> verifiedRebuild(ColourMode mode) const;
+    void commitSave(RebuiltFile file);
 
     void notify(ChangeKind kind, ChangeCause cause);
     bool moveInHistory(bool forward);

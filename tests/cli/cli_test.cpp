@@ -1,12 +1,15 @@
 // Runs the real zarvelo-cli binary, as a script would.
+#include "workspace/messages.hpp"
 #include "workspace/workspace.hpp"
 #include "flash/dnl_file.hpp"
 #include "flash/firmware_versions.hpp"
 #include "cli_runner.hpp"
+#include "message_text.hpp"
 #include "synthetic_firmware.hpp"
 #include "texts/text_table.hpp"
 
 #include <QByteArray>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -263,4 +266,48 @@ TEST(Cli, UnreadableTextTable) {
     EXPECT_FALSE(QFile::exists(dir.filePath("t.TXT")));
     EXPECT_EQ(test::runCli({"set-text", in, "1", dir.filePath("o.DNL"), "--text", "x"}).exitCode, 1);
     EXPECT_FALSE(QFile::exists(dir.filePath("o.DNL")));
+}
+
+// Any name the file system holds, also one that is not UTF-8; a file that cannot be written is
+// named in a German sentence with the reason.
+TEST(Cli, FileNamesAndWriteFailures) {
+    QTemporaryDir dir;
+    const auto sample = synth::makeSample({.version = 3});
+    const QString utf8 = test::writeTemp(dir, QString::fromUtf8("Größe Jürgen.DNL"), sample.dnl);
+    EXPECT_EQ(test::runCli({"info", utf8}).exitCode, 0);
+    const test::CliRun saved = test::runCli({"save", utf8, dir.filePath(QString::fromUtf8("neu ä.DNL"))});
+    EXPECT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    Workspace ws;
+    EXPECT_TRUE(ws.loadFile(dir.filePath(QString::fromUtf8("neu ä.DNL")).toStdString()).ok());
+
+#ifndef Q_OS_WIN
+    // Latin-1 bytes, as an old archive leaves them: passed on as they came.
+    QProcess shell;
+    shell.start("/bin/sh", {"-c", "cp \"$1\" \"$(printf '%s/Gr\\366\\337e.DNL' \"$2\")\" && "
+                                  "exec \"$0\" bin \"$(printf '%s/Gr\\366\\337e.DNL' \"$2\")\" \"$2/aus.BIN\"",
+                            QStringLiteral(ZARVELO_CLI_PATH), utf8, dir.path()});
+    shell.waitForFinished(60000);
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("aus.BIN")));
+#endif
+
+    QDir(dir.path()).mkdir("ordner");
+    const struct {
+        QStringList args;
+        QString target;
+        WorkspaceMessage reason;
+    } cases[] = {
+        {{"save", utf8, dir.filePath("fehlt/x.DNL")}, dir.filePath("fehlt/x.DNL"), WorkspaceMessage::FileMissing},
+        {{"bin", utf8, dir.filePath("ordner")}, dir.filePath("ordner"), WorkspaceMessage::FileIsFolder},
+        {{"texts", utf8, dir.filePath("fehlt/t.TXT")}, dir.filePath("fehlt/t.TXT"), WorkspaceMessage::FileMissing},
+        {{"export-image", utf8, dir.filePath("ordner")}, dir.filePath("ordner"), WorkspaceMessage::FileIsFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const test::CliRun r = test::runCli(c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        const std::string path = c.target.toStdString();
+        EXPECT_EQ(QString::fromUtf8(r.err).trimmed().toStdString(), messageText(WorkspaceMessage::FileNotWritten, path, Message(c.reason)));
+    }
+    EXPECT_EQ(QDir(dir.filePath("ordner")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 0);
 }

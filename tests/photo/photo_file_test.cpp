@@ -1,5 +1,6 @@
 // The photo loader: every format the readers know, EXIF orientation, transparency, and the
 // refusals of empty, damaged, unknown and absurdly large files, all in German.
+#include "workspace/messages.hpp"
 #include "photo/photo_file.hpp"
 #include "bmp_files.hpp"
 #include "test_files.hpp"
@@ -125,6 +126,12 @@ TEST_F(PhotoFileTest, ReadsEveryFormatOfTheReaders) {
             EXPECT_EQ(loaded->picture.at(60, 30), (Rgb{20, 20, 220}));
         }
     }
+    // Bytes held in memory decode alike; without a file there is no name in the refusal.
+    const Bytes png = encoded(picture, "png", 95);
+    const Result<Photo> fromBytes = decodePhoto(png, QtPhotoDecoder()), fromFile = loadPhotoFile(put("same.png", png));
+    ASSERT_TRUE(fromBytes.ok()) << fromBytes.message();
+    EXPECT_EQ(fromBytes->picture.rgb, fromFile->picture.rgb);
+    EXPECT_TRUE(decodePhoto(Bytes{}, QtPhotoDecoder()).is(WorkspaceMessage::PhotoFileEmpty));
     // 16-bit BMPs come through the program's own decoder with exact colours (0xF800 is 255, 0, 0).
     const Result<Photo> bmp16 = loadPhotoFile(put("565.bmp", test::bmpFile({.width = 1, .height = 1, .bits = 16, .compression = 3,
                                                                          .masks = {0xF800, 0x07E0, 0x001F}},

@@ -351,3 +351,47 @@ TEST(WorkspaceSave, FailedSaveKeepsColourModeOutAndTheRetryWritesTheSame) {
     }
     fs::permissions(dir.file("locked"), fs::perms::owner_all);
 }
+
+// A front end without files: the verified bytes of a save, then the document takes them as
+// saved, exactly as after writing them.
+TEST(WorkspaceSave, BytesOfASaveAndTheirAcceptanceEqualASaveToDisk) {
+    const auto sample = synth::makeSample({.version = 4});
+    for (ColourMode mode : {ColourMode::Normal, ColourMode::Swap, ColourMode::AlwaysNight}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        TempDir dir;
+        Workspace onDisk, inMemory;
+        for (Workspace* ws : {&onDisk, &inMemory}) {
+            ASSERT_TRUE(ws->loadBytes(sample.dnl, "in.DNL").ok());
+            ASSERT_TRUE(ws->BIN_schreibe_Farbe(true, 3, {1, 2, 3}).ok());
+        }
+        ASSERT_TRUE(onDisk.saveDnl(dir.file("out.DNL"), mode).ok());
+
+        const SavedState before = savedState(inMemory);
+        const Result<Bytes> bytes = inMemory.dnlForSave(mode);
+        ASSERT_TRUE(bytes.ok()) << bytes.message();
+        EXPECT_EQ(bytes.value(), readFile(dir.file("out.DNL")));
+        EXPECT_TRUE(savedState(inMemory) == before) << "the bytes alone changed the document";
+        EXPECT_TRUE(inMemory.isModified());
+
+        // Bytes of another mode, or of an older state, are not what a save gives now.
+        const ColourMode other = mode == ColourMode::Swap ? ColourMode::Normal : ColourMode::Swap;
+        EXPECT_EQ(inMemory.acceptSavedDnl(inMemory.dnlForSave(other).value(), mode).message(), messageText(WorkspaceMessage::SavedBytesOutdated));
+        EXPECT_EQ(inMemory.acceptSavedDnl(sample.dnl, mode).message(), messageText(WorkspaceMessage::SavedBytesOutdated));
+        EXPECT_TRUE(savedState(inMemory) == before);
+        EXPECT_TRUE(inMemory.isModified());
+
+        ASSERT_TRUE(inMemory.acceptSavedDnl(bytes.value(), mode).ok());
+        EXPECT_TRUE(savedState(inMemory) == savedState(onDisk));
+        EXPECT_FALSE(inMemory.isModified());
+        EXPECT_EQ(inMemory.history().size(), onDisk.history().size());
+        EXPECT_EQ(inMemory.history().position(), onDisk.history().position());
+        // The colour mode is a step of its own in both.
+        ASSERT_TRUE(inMemory.undo());
+        ASSERT_TRUE(onDisk.undo());
+        EXPECT_TRUE(savedState(inMemory) == savedState(onDisk));
+        EXPECT_EQ(inMemory.isModified(), onDisk.isModified());
+    }
+    Workspace empty;
+    EXPECT_EQ(empty.dnlForSave(ColourMode::Normal).message(), messageText(FlashMessage::NoFileLoaded));
+    EXPECT_EQ(empty.acceptSavedDnl(sample.dnl, ColourMode::Normal).message(), messageText(FlashMessage::NoFileLoaded));
+}
