@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <unistd.h>
 
 namespace zarvelo::test {
@@ -19,7 +20,12 @@ public:
                 ("zarvelo-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         std::filesystem::create_directories(path_);
     }
-    ~TempDir() { std::filesystem::remove_all(path_); }
+    // Never throws: a folder that cannot be removed (a path too long for the system, a file
+    // still open) stays behind rather than ending the test program.
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     std::string file(const std::string& name) const { return (path_ / name).string(); }
@@ -28,6 +34,24 @@ private:
     static inline int counter_ = 0;
     std::filesystem::path path_;
 };
+
+// A folder in which this process cannot create a file, or an empty string where the system
+// offers none: root writes into a folder without write permission (but not into /proc), and
+// Windows ignores a folder's read-only flag.
+inline std::string unwritableFolder(const TempDir& dir) {
+    namespace fs = std::filesystem;
+    const std::string locked = dir.file("locked");
+    fs::create_directories(locked);
+    std::error_code ec;
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec, ec);
+    for (const std::string& folder : {locked, std::string("/proc")}) {
+        if (!fs::is_directory(folder, ec)) continue;
+        const std::string probe = folder + "/probe";
+        if (!std::ofstream(probe, std::ios::binary)) return folder;
+        fs::remove(probe, ec);
+    }
+    return {};
+}
 
 inline void writeFile(const std::string& path, ByteView bytes) {
     std::ofstream out(path, std::ios::binary);

@@ -322,11 +322,8 @@ TEST(WorkspaceSave, WrittenFileThatDoesNotVerifyLeavesTargetAndWorkspace) {
 
 TEST(WorkspaceSave, FailedSaveKeepsColourModeOutAndTheRetryWritesTheSame) {
     TempDir dir;
-    // Root writes into a folder without write permission; a read-only file system stops it.
-    std::string readOnly = dir.file("locked");
-    fs::create_directories(readOnly);
-    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
-    if (::geteuid() == 0) readOnly = "/proc";
+    const std::string readOnly = test::unwritableFolder(dir);
+    if (readOnly.empty()) GTEST_SKIP() << "this system has no folder that refuses a new file";
     fs::create_directories(dir.file("open"));
 
     const auto sample = synth::makeSample({.version = 4});
