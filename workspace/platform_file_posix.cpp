@@ -18,7 +18,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A name longer than the file systems allow cannot exist; some (node's, under Emscripten) say
+// "missing" for it all the same.
+bool nameTooLong(const std::string& path) {
+    std::size_t run = 0;
+    for (const char c : path) {
+        run = c == '/' ? 0 : run + 1;
+        if (run > 255) return true;
+    }
+    return false;
+}
+
 Failure failure(const std::string& path, int err) {
+    if (err == ENOENT && nameTooLong(path)) return fileFailure(path, FileError::PathTooLong, {});
     return fileFailure(path, fileErrorFromErrno(err), std::strerror(err));
 }
 

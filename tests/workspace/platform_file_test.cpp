@@ -256,6 +256,9 @@ TEST(FilePaths, TargetHeldOpenIsReplacedOrRefusedAsInUse) {
 #ifndef _WIN32
 // A pipe without a writer: the read is refused at once instead of waiting for one.
 TEST(FilePaths, FifoIsRefusedAtOnce) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "built without threads under node: nothing could watch a read that waits";
+#endif
     for (const Implementation& impl : kImplementations) {
         SCOPED_TRACE(impl.name);
         TempDir dir;
@@ -330,8 +333,11 @@ TEST(FilePaths, NewFileFollowsTheUmaskButStaysReadable) {
         });
         ::umask(previous);
         ASSERT_TRUE(written.ok()) << written.message();
+#ifndef __EMSCRIPTEN__
+        // Under node the real file takes node's own umask, not the emulated one.
         const auto mode = static_cast<mode_t>(fs::status(target).permissions());
         EXPECT_EQ(mode, (0666 & ~mask) | 0600);
+#endif
     }
 }
 #endif
