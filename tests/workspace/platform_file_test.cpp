@@ -20,6 +20,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
 
 using namespace zarvelo;
 using test::TempDir;
@@ -339,5 +342,27 @@ TEST(FilePaths, NewFileFollowsTheUmaskButStaysReadable) {
         EXPECT_EQ(mode, (0666 & ~mask) | 0600);
 #endif
     }
+}
+#endif
+
+#ifdef __linux__
+// A full disk says so, and what stood there before stays. Needs a small file system of its own,
+// which only root can mount.
+TEST(FilePaths, FullDiskIsNamedAndLeavesTheOldFile) {
+    TempDir dir;
+    const std::string small = dir.file("klein");
+    fs::create_directory(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{small};
+    const std::string target = small + "/voll.DNL";
+    ASSERT_TRUE(writeFileAtomically(target, Bytes(1000, 0x11)).ok());
+    const Status outcome = writeFileAtomically(target, Bytes(200000, 0x22));
+    EXPECT_EQ(outcome.message(), refusal(target, WorkspaceMessage::FileDiskFull));
+    EXPECT_EQ(readBack(target), Bytes(1000, 0x11));
+    EXPECT_EQ(entries(small), 1u) << "a temporary file was left";
 }
 #endif

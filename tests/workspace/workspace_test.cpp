@@ -392,3 +392,36 @@ TEST(WorkspaceSave, BytesOfASaveAndTheirAcceptanceEqualASaveToDisk) {
     EXPECT_EQ(empty.dnlForSave(ColourMode::Normal).message(), messageText(FlashMessage::NoFileLoaded));
     EXPECT_EQ(empty.acceptSavedDnl(sample.dnl, ColourMode::Normal).message(), messageText(FlashMessage::NoFileLoaded));
 }
+
+// A file in a folder and under a name beyond ASCII, as a user in Germany has them: it loads,
+// saves over itself and saves anew, with the bytes a save anywhere else writes.
+TEST(WorkspaceFiles, NamesBeyondAsciiLoadAndSave) {
+    TempDir dir;
+    const std::string folder = dir.file("Jürgen");
+    const std::u8string folderUtf8(folder.begin(), folder.end());
+    fs::create_directory(fs::path(folderUtf8));
+    const std::string path = folder + "/Größe.DNL", other = folder + "/Größe neu.DNL";
+    const auto sample = synth::makeSample({.version = 7});
+    ASSERT_TRUE(writeFileAtomically(path, sample.dnl).ok());
+
+    Workspace reference;
+    ASSERT_TRUE(reference.loadBytes(sample.dnl, "Größe.DNL").ok());
+    const Result<Bytes> expected = reference.dnlForSave(ColourMode::Normal);
+    ASSERT_TRUE(expected.ok()) << expected.message();
+
+    Workspace ws;
+    const Status loaded = ws.loadFile(path);
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
+    EXPECT_EQ(ws.fileName(), path);
+    for (const std::string& target : {path, other}) {
+        SCOPED_TRACE(target);
+        const Status saved = ws.saveDnl(target, ColourMode::Normal);
+        ASSERT_TRUE(saved.ok()) << saved.message();
+        const Result<Bytes> back = readWholeFile(target, kMaxDnlFileSize, Message(FlashMessage::FileTooLarge));
+        ASSERT_TRUE(back.ok()) << back.message();
+        EXPECT_EQ(back.value(), expected.value());
+    }
+    Workspace again;
+    EXPECT_TRUE(again.loadFile(other).ok());
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(folderUtf8)), fs::directory_iterator()), 2);
+}
