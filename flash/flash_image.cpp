@@ -112,7 +112,7 @@ std::array<std::string, 4> BIN_zu_Versionstexte(ByteView flash, bool original) {
     lines[0] = cut(BIN_lese_Versionstext(flash, 0x6010));
     lines[1] = cut(BIN_lese_Versionstext(flash, 0x6014) + ' ' + BIN_lese_Versionstext(flash, 0x6018) + ' ');
     lines[2] = cut(BIN_lese_Versionstext(flash, 0x6044) + ' ' + BIN_lese_Versionstext(flash, 0x6048) + ' ');
-    lines[3] = original ? kOriginalLine : kModifiedLine;
+    lines[3] = Message(original ? FlashMessage::OriginalLine : FlashMessage::ModifiedLine).text();
     return lines;
 }
 

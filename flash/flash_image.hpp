@@ -36,10 +36,8 @@ void BIN_schreibe_Pruefsumme(Bytes& flash);
 // string; a string ends at the end of the image at the latest; at most 255 bytes.
 std::string BIN_lese_Versionstext(ByteView flash, std::size_t pointerPosition);
 
-// The four software information lines, as raw bytes.
+// The four software information lines, as raw bytes; the last says, in the language of the
+// moment, whether the file is as it came.
 std::array<std::string, 4> BIN_zu_Versionstexte(ByteView flash, bool original);
-
-inline constexpr const char* kOriginalLine = "Datei ist Original";
-inline constexpr const char* kModifiedLine = "Datei wurde modifiziert";
 
 }  // namespace zarvelo

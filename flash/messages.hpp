@@ -20,7 +20,10 @@ namespace zarvelo {
       "Datenbytes.",                                                                                               \
       "The DNL file is damaged: a record for the flash routine (address 0x6000) has fewer than 4 data bytes.")     \
     X(NoFileLoaded, "Es ist keine DNL-Datei geladen.", "No DNL file is loaded.")                                   \
-    X(FileTooLarge, "Die Datei ist zu groß für eine DNL-Datei.", "The file is too large for a DNL file.")
+    X(FileTooLarge, "Die Datei ist zu groß für eine DNL-Datei.", "The file is too large for a DNL file.")             \
+    /* the last software information line */                                                                       \
+    X(OriginalLine, "Datei ist Original", "File is original")                                                      \
+    X(ModifiedLine, "Datei wurde modifiziert", "File was modified")
 
 ZARVELO_DECLARE_MESSAGES(FlashMessage, ZARVELO_FLASH_MESSAGES)
 

@@ -3,6 +3,7 @@
 #include "flash/dnl_file.hpp"
 #include "flash/firmware_versions.hpp"
 #include "flash/flash_image.hpp"
+#include "flash/messages.hpp"
 #include "flash/rebuild.hpp"
 #include "graphics/grid.hpp"
 
@@ -307,7 +308,7 @@ Sample makeSample(const Options& o) {
     s.dnl = assembleDnl(o.version, records, standardTrailer(o.damagedSecondMarker));
     forceChecksum(s.dnl, o.originalChecksum ? v.originalChecksum : static_cast<std::uint16_t>(v.originalChecksum ^ 0x5A5A));
     s.flash = std::move(b.flash);
-    s.infoLines[3] = o.originalChecksum ? kOriginalLine : kModifiedLine;
+    s.infoLines[3] = Message(o.originalChecksum ? FlashMessage::OriginalLine : FlashMessage::ModifiedLine).text();
     return s;
 }
 
