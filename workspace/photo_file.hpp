@@ -47,6 +47,10 @@ public:
 // means an end marker after the last scan.
 bool jpegComplete(ByteView bytes);
 
+// Cameras set to Adobe RGB often say so only in EXIF: colour space "uncalibrated" with the
+// interoperability index "R03", or the colour space value 2 some makers write.
+bool exifMarksAdobeRgb(ByteView jpeg);
+
 // Decodes a photo file held in memory through `decoder`.
 Result<Photo> decodePhoto(ByteView bytes, const PhotoDecoder& decoder);
 
