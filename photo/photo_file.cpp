@@ -105,9 +105,10 @@ std::optional<PhotoSize> QtPhotoDecoder::headerSize(ByteView bytes) const {
 std::variant<Photo, PhotoDecodeFailure> QtPhotoDecoder::decode(ByteView bytes) const {
     Reader reader(bytes);
     QImageReader::setAllocationLimit(kAllocationLimitMb);
+    const QByteArray format = reader->format();  // empty once read
     QImage image;
     if (!reader->read(&image) || image.isNull()) return readerFailure(reader->error());
-    image.setColorSpace(colourSpaceOf(image, reader->format(), bytes));
+    image.setColorSpace(colourSpaceOf(image, format, bytes));
     return finishedPhoto(std::move(image), reader->transformation());
 }
 

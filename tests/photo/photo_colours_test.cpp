@@ -156,3 +156,118 @@ TEST_F(PhotoColoursTest, ProfilesAreConvertedToSrgb) {
         EXPECT_GT(meanDeltaE(rawPixels(path), expected), 2.0) << "the case must tell a conversion from none";
     }
 }
+
+namespace {
+
+// `jpeg` with an EXIF block after its start marker: the orientation, and optionally the
+// camera's Adobe RGB marking (colour space "uncalibrated", interoperability index "R03").
+Bytes withExif(const Bytes& jpeg, std::uint16_t orientation, bool adobe) {
+    auto be16 = [](Bytes& b, std::uint16_t v) { b.insert(b.end(), {std::uint8_t(v >> 8), std::uint8_t(v)}); };
+    auto be32 = [](Bytes& b, std::uint32_t v) {
+        b.insert(b.end(), {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)});
+    };
+    auto entry = [&](Bytes& b, std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value, bool shortValue) {
+        be16(b, tag), be16(b, type), be32(b, count);
+        if (shortValue) be16(b, static_cast<std::uint16_t>(value)), be16(b, 0);
+        else be32(b, value);
+    };
+    // IFD0 at 8 (2 entries, 30 bytes), the EXIF IFD at 38 (2 entries), the interoperability IFD at 68.
+    Bytes tiff = {'M', 'M', 0, 42, 0, 0, 0, 8};
+    be16(tiff, 2);
+    entry(tiff, 0x0112, 3, 1, orientation, true);
+    entry(tiff, 0x8769, 4, 1, 38, false);
+    be32(tiff, 0);
+    be16(tiff, 2);
+    entry(tiff, 0xA001, 3, 1, adobe ? 0xFFFF : 1, true);
+    entry(tiff, 0xA005, 4, 1, 68, false);
+    be32(tiff, 0);
+    be16(tiff, 1);
+    be16(tiff, 0x0001), be16(tiff, 2), be32(tiff, 4);
+    tiff.insert(tiff.end(), {'R', '0', adobe ? std::uint8_t('3') : std::uint8_t('9'), 0});
+    be32(tiff, 0);
+    Bytes app1 = {'E', 'x', 'i', 'f', 0, 0};
+    app1.insert(app1.end(), tiff.begin(), tiff.end());
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    out.insert(out.end(), {0xFF, 0xE1});
+    be16(out, static_cast<std::uint16_t>(app1.size() + 2));
+    out.insert(out.end(), app1.begin(), app1.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+}  // namespace
+
+// Qt forgets the colour space when it turns a picture: the conversion must come first.
+TEST_F(PhotoColoursTest, TurnedAndExifMarkedPhotosAreConvertedToo) {
+    const std::string adobe = cube("adobe.jpg", "-profile " + kSrgb + " -profile " + kAdobe + " -quality 98");
+    const RgbImage expected = reference(adobe);
+    const Bytes withProfile = test::readFile(adobe);
+    const std::string plain = cube("plain.jpg", "-profile " + kSrgb + " -profile " + kAdobe + " +profile icc -quality 98");
+    const Bytes withoutProfile = test::readFile(plain);
+    struct Case {
+        const char* name;
+        Bytes file;
+        bool turned;
+        double maxDeltaE;
+    };
+    const Case cases[] = {
+        {"profile, turned clockwise", withExif(withProfile, 6, false), true, 0.5},
+        {"EXIF says Adobe RGB", withExif(withoutProfile, 1, true), false, 0.5},
+        {"EXIF says Adobe RGB, turned clockwise", withExif(withoutProfile, 6, true), true, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("case.jpg");
+        test::writeFile(path, c.file);
+        const Result<Photo> loaded = loadPhotoFile(path);
+        ASSERT_TRUE(loaded.ok()) << loaded.message();
+        const double dE = meanDeltaE(loaded->picture, c.turned ? turnedClockwise(expected) : expected);
+        std::printf("%s: mean dE00 %.3f\n", c.name, dE);
+        EXPECT_LT(dE, c.maxDeltaE);
+    }
+    // Without the marking the same pixels count as sRGB and stay as they are.
+    const std::string path = dir.file("srgb.jpg");
+    test::writeFile(path, withExif(withoutProfile, 1, false));
+    const Result<Photo> loaded = loadPhotoFile(path);
+    ASSERT_TRUE(loaded.ok()) << loaded.message();
+    EXPECT_LT(meanDeltaE(loaded->picture, rawPixels(plain)), 0.05);
+}
+
+// The files the libraries read, made by their own encoders from an Adobe RGB picture with its
+// profile, losslessly so the colours alone are measured; AVIF also with the irot turn.
+TEST_F(PhotoColoursTest, HeicAvifAndJpegXlAreReadWithProfileAndTurn) {
+    const std::string source = cube("source.png", "-profile " + kSrgb + " -profile " + kAdobe);
+    const RgbImage expected = reference(source);
+    struct Case {
+        const char* tool;
+        const char* name;
+        std::string arguments;
+        bool turned;
+    };
+    const Case cases[] = {
+        {"/usr/bin/heif-enc", "photo.heic", "-q 98 -p chroma=444 -o", false},
+        {"/usr/bin/avifenc", "photo.avif", "-l", false},
+        {"/usr/bin/avifenc", "turned.avif", "-l --irot 3", true},  // a quarter turn anticlockwise, three times
+        {"/usr/bin/cjxl", "photo.jxl", "-d 0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!have(c.tool)) {
+            std::printf("%s skipped: %s is not installed\n", c.name, c.tool);
+            continue;
+        }
+        const std::string path = dir.file(c.name);
+        const std::string command = std::string(c.tool) + (std::string(c.tool).ends_with("heif-enc")
+                                                               ? " " + c.arguments + " " + path + " " + source
+                                                               : " " + source + " " + path + " " + c.arguments);
+        const std::string reordered = std::string(c.tool).ends_with("avifenc")
+                                          ? std::string(c.tool) + " " + c.arguments + " " + source + " " + path
+                                          : command;
+        ASSERT_TRUE(run(reordered)) << reordered;
+        const Result<Photo> loaded = loadPhotoFile(path);
+        ASSERT_TRUE(loaded.ok()) << loaded.message();
+        const double dE = meanDeltaE(loaded->picture, c.turned ? turnedClockwise(expected) : expected);
+        std::printf("%s: mean dE00 %.3f\n", c.name, dE);
+        EXPECT_LT(dE, 0.5);
+    }
+}
