@@ -92,7 +92,7 @@ TEST(DecodePhoto, RefusesWhatNeedsNoDecoderBeforeDecoding) {
     };
     const Case cases[] = {
         {"unknown format", PhotoFormat::Unknown, kSomeBytes, PhotoSize{4, 2},
-         "Das Dateiformat ist unbekannt; gelesen werden PNG, JPEG, BMP, GIF, WebP und TIFF."},
+         "Das Dateiformat ist unbekannt; gelesen werden PNG, JPEG, BMP, GIF, WebP, TIFF, HEIC, AVIF und JPEG XL."},
         {"cut JPEG", PhotoFormat::Jpeg, jpegFrame({}), PhotoSize{4, 2}, "Die Bilddaten sind beschädigt oder unvollständig."},
         {"header without pixels", PhotoFormat::Other, kSomeBytes, PhotoSize{0, 10}, "Das Bild hat keine Pixel."},
         {"header just above the pixel limit", PhotoFormat::Other, kSomeBytes, PhotoSize{10000, 5001},
@@ -190,7 +190,7 @@ TEST(LoadPhotoFile, RefusalsNameTheFile) {
         {dir.file("nowhere.jpg"), PhotoFormat::Other, "Die Datei gibt es nicht."},
         {empty, PhotoFormat::Other, "Die Datei ist leer."},
         {huge, PhotoFormat::Other, "Die Datei ist zu groß."},
-        {unknown, PhotoFormat::Unknown, "Das Dateiformat ist unbekannt; gelesen werden PNG, JPEG, BMP, GIF, WebP und TIFF."},
+        {unknown, PhotoFormat::Unknown, "Das Dateiformat ist unbekannt; gelesen werden PNG, JPEG, BMP, GIF, WebP, TIFF, HEIC, AVIF und JPEG XL."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
