@@ -113,6 +113,26 @@ bool exifMarksAdobeRgb(ByteView jpeg) {
     return text == ((std::uint32_t('R') << 16) | (std::uint32_t('0') << 8) | std::uint32_t('3'));
 }
 
+int jpegScanCount(ByteView b) {
+    int scans = 0;
+    std::size_t i = 2;
+    while (i + 3 < b.size() && b[i] == 0xFF) {
+        const std::uint8_t marker = b[i + 1];
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (marker == 0xD9) break;
+        const std::size_t length = (static_cast<std::size_t>(b[i + 2]) << 8) | b[i + 3];
+        if (length < 2) break;
+        i += 2 + length;
+        if (marker != 0xDA) continue;
+        ++scans;
+        while (i + 1 < b.size() && !(b[i] == 0xFF && b[i + 1] != 0x00 && (b[i + 1] < 0xD0 || b[i + 1] > 0xD7))) ++i;
+    }
+    return scans;
+}
+
 Result<Photo> decodePhoto(ByteView bytes, const PhotoDecoder& decoder) {
     if (bytes.empty()) return Status::failure(WorkspaceMessage::PhotoFileEmpty);
     const PhotoFormat format = decoder.format(bytes);
@@ -126,6 +146,8 @@ Result<Photo> decodePhoto(ByteView bytes, const PhotoDecoder& decoder) {
         return photo;
     }
     if (format == PhotoFormat::Jpeg && !jpegComplete(bytes)) return Status::failure(WorkspaceMessage::PhotoDamaged);
+    if (format == PhotoFormat::Jpeg && jpegScanCount(bytes) > kMaxJpegScans)
+        return Status::failure(WorkspaceMessage::PhotoTooManyScans, kMaxJpegScans);
     if (const std::optional<PhotoSize> size = decoder.headerSize(bytes))
         if (Status s = checkPhotoSize(size->width, size->height); !s.ok()) return s.error();
     std::variant<Photo, PhotoDecodeFailure> decoded = decoder.decode(bytes);
