@@ -489,7 +489,8 @@ int main(int argc, char** argv) {
         "  import-image DATEI.DNL AUSGABE.DNL --image FOTO --fit [--crop fill|fit|stretch]\n"
         "       [--background RRGGBB] [--colours N] [--logo FOTO] [--logo-colours M]\n"
         "                                               Fotos jeder Größe (PNG, JPEG, BMP, GIF,\n"
-        "                                               WebP, TIFF) zuschneiden, skalieren und in\n"
+        "                                               WebP, TIFF, HEIC, AVIF, JPEG XL)\n"
+        "                                               zuschneiden, skalieren und in\n"
         "                                               den Platz der Firmware einpassen;\n"
         "                                               N, M: höchstens so viele Farben");
     parser.addHelpOption();

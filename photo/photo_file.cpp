@@ -1,13 +1,18 @@
 #include "photo/photo_file.hpp"
 
-#include "photo/rgb_qimage.hpp"
+#include "graphics/photo_road.hpp"
+#include "photo/decoded_picture.hpp"
+#include "photo/heif_photo.hpp"
+#include "photo/jxl_photo.hpp"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QColorSpace>
 #include <QImageReader>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string_view>
 
@@ -15,8 +20,9 @@ namespace zarvelo {
 
 namespace {
 
-// The toolkit's own limit for one decoded picture, in MB; above kMaxPhotoPixels in 32 bits.
-constexpr int kAllocationLimitMb = 256;
+// The toolkit's own limit for one decoded picture, in MB: kMaxPhotoPixels at 16 bits a
+// channel with alpha, so the pixel count alone decides, whatever the depth.
+constexpr int kAllocationLimitMb = static_cast<int>(kMaxPhotoPixels * 8 / (1 << 20)) + 1;
 
 PhotoDecodeFailure readerFailure(QImageReader::ImageReaderError error) {
     switch (error) {
@@ -36,7 +42,8 @@ public:
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        const bool reader = context.category && std::string_view(context.category).starts_with("qt.gui.imageio");
+        const std::string_view category = context.category ? context.category : "";
+        const bool reader = category.starts_with("qt.gui.imageio") || category.starts_with("qt.gui.icc");
         if (!reader && previous_) previous_(type, context, text);
     }
     static inline QtMessageHandler previous_ = nullptr;
@@ -50,7 +57,7 @@ public:
           buffer_(&data_) {
         buffer_.open(QIODevice::ReadOnly);
         reader_ = std::make_unique<QImageReader>(&buffer_);
-        reader_->setAutoTransform(true);
+        reader_->setAutoTransform(false);  // turned after the colour conversion
     }
     QImageReader& operator*() { return *reader_; }
     QImageReader* operator->() { return reader_.get(); }
@@ -62,27 +69,19 @@ private:
     std::unique_ptr<QImageReader> reader_;
 };
 
-// The pixels, and every alpha byte when the picture has an alpha channel.
-Photo toPhoto(const QImage& decoded) {
-    Photo photo;
-    if (!decoded.hasAlphaChannel()) {
-        photo.picture = toRgbImage(decoded);
-        return photo;
+// The colour space the picture's pixels are in, as far as the file says.
+QColorSpace colourSpaceOf(const QImage& image, const QByteArray& format, ByteView bytes) {
+    const QColorSpace space = image.colorSpace();
+    if (!space.isValid()) {
+        if (format == "jpeg" && exifMarksAdobeRgb(bytes)) return QColorSpace(QColorSpace::AdobeRgb);
+        return space;
     }
-    const int w = decoded.width(), h = decoded.height();
-    photo.picture = RgbImage(w, h);
-    const QImage image = decoded.convertToFormat(QImage::Format_RGBA8888);
-    photo.alpha.resize(static_cast<std::size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const uchar* line = image.constScanLine(y);
-        std::uint8_t* rgb = photo.picture.rgb.data() + photo.picture.offset(0, y);
-        std::uint8_t* alpha = photo.alpha.data() + static_cast<std::size_t>(y) * w;
-        for (int x = 0; x < w; ++x) {
-            std::copy_n(line + 4 * x, 3, rgb + 3 * x);
-            alpha[x] = line[4 * x + 3];
-        }
-    }
-    return photo;
+    // A PNG's gAMA of 1/2.2 stands for sRGB in every program that wrote one; taken literally
+    // it would darken the shadows a little.
+    if (space.primaries() == QColorSpace::Primaries::SRgb && space.transferFunction() == QColorSpace::TransferFunction::Gamma &&
+        std::abs(space.gamma() - 2.2f) < 0.01f)
+        return QColorSpace(QColorSpace::SRgb);
+    return space;
 }
 
 }  // namespace
@@ -106,16 +105,37 @@ std::optional<PhotoSize> QtPhotoDecoder::headerSize(ByteView bytes) const {
 std::variant<Photo, PhotoDecodeFailure> QtPhotoDecoder::decode(ByteView bytes) const {
     Reader reader(bytes);
     QImageReader::setAllocationLimit(kAllocationLimitMb);
+    const QByteArray format = reader->format();  // empty once read
     QImage image;
     if (!reader->read(&image) || image.isNull()) return readerFailure(reader->error());
-    return toPhoto(image);
+    image.setColorSpace(colourSpaceOf(image, format, bytes));
+    return finishedPhoto(std::move(image), reader->transformation());
 }
 
-Result<Photo> loadPhotoFile(const std::string& path) { return loadPhotoFile(path, QtPhotoDecoder{}); }
+PhotoFormat PhotoReaders::format(ByteView bytes) const { return decoderFor(bytes).format(bytes); }
+
+std::optional<PhotoSize> PhotoReaders::headerSize(ByteView bytes) const { return decoderFor(bytes).headerSize(bytes); }
+
+std::variant<Photo, PhotoDecodeFailure> PhotoReaders::decode(ByteView bytes) const {
+    return decoderFor(bytes).decode(bytes);
+}
+
+const PhotoDecoder& PhotoReaders::decoderFor(ByteView bytes) const {
+    static const HeifPhotoDecoder heif;
+    static const JxlPhotoDecoder jxl;
+    static const QtPhotoDecoder qt;
+    if (jxl.format(bytes) != PhotoFormat::Unknown) return jxl;
+    if (heif.format(bytes) != PhotoFormat::Unknown) return heif;
+    return qt;
+}
+
+Result<Photo> loadPhotoFile(const std::string& path) { return loadPhotoFile(path, PhotoReaders{}); }
 
 const char* photoFileFilter() {
-    return "Bilder (*.jpg *.jpeg *.png *.bmp *.gif *.webp *.tif *.tiff *.JPG *.JPEG *.PNG *.BMP)|"
-           "*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.webp;*.tif;*.tiff;*.JPG;*.JPEG;*.PNG;*.BMP";
+    return "Bilder (*.jpg *.jpeg *.png *.bmp *.gif *.webp *.tif *.tiff *.heic *.heif *.avif *.jxl "
+           "*.JPG *.JPEG *.PNG *.BMP *.HEIC *.HEIF *.AVIF *.JXL)|"
+           "*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.webp;*.tif;*.tiff;*.heic;*.heif;*.avif;*.jxl;"
+           "*.JPG;*.JPEG;*.PNG;*.BMP;*.HEIC;*.HEIF;*.AVIF;*.JXL";
 }
 
 }  // namespace zarvelo

@@ -1,7 +1,8 @@
 #pragma once
 // Photos of any common format for the start image editor's "FOTO ANPASSEN" and
 // zarvelo-cli import-image --fit: PNG, JPEG, BMP, GIF (first frame), WebP and TIFF, read by
-// the toolkit's image readers with the EXIF orientation applied. This is only the decoder;
+// the toolkit's image readers, HEIC, HEIF, AVIF and JPEG XL by their libraries; the colours
+// converted to sRGB, then the orientation applied. This is only the decoder;
 // the limits, the checks and every refusal belong to the photo road (workspace/photo_file.hpp).
 
 #include "flash/result.hpp"
@@ -12,7 +13,8 @@
 
 namespace zarvelo {
 
-// The toolkit's image readers, with their console chatter kept quiet.
+// The toolkit's image readers, with their console chatter kept quiet; the colour space from
+// the ICC profile, the PNG gamma or the EXIF marking.
 class QtPhotoDecoder final : public PhotoDecoder {
 public:
     PhotoFormat format(ByteView bytes) const override;
@@ -20,7 +22,19 @@ public:
     std::variant<Photo, PhotoDecodeFailure> decode(ByteView bytes) const override;
 };
 
-// Reads and decodes a photo file through the toolkit's readers; a refusal's message names
+// The program's decoder: libheif for HEIC, HEIF and AVIF, libjxl for JPEG XL, the toolkit's
+// readers for the rest.
+class PhotoReaders final : public PhotoDecoder {
+public:
+    PhotoFormat format(ByteView bytes) const override;
+    std::optional<PhotoSize> headerSize(ByteView bytes) const override;
+    std::variant<Photo, PhotoDecodeFailure> decode(ByteView bytes) const override;
+
+private:
+    const PhotoDecoder& decoderFor(ByteView bytes) const;
+};
+
+// Reads and decodes a photo file through PhotoReaders; a refusal's message names
 // the file. Transparency is kept in the photo's alpha bytes, so the background colour can
 // change afterwards (Photo::over, scalePhoto).
 Result<Photo> loadPhotoFile(const std::string& path);

@@ -18,9 +18,11 @@ namespace zarvelo {
     X(PhotoFileTooLarge, "Die Datei ist zu groß.", "The file is too large.")                                       \
     X(PhotoFileEmpty, "Die Datei ist leer.", "The file is empty.")                                                 \
     X(PhotoFileMissing, "Die Datei gibt es nicht.", "The file does not exist.")                                    \
-    X(PhotoUnknownFormat, "Das Dateiformat ist unbekannt; gelesen werden PNG, JPEG, BMP, GIF, WebP und TIFF.",     \
-      "The file format is unknown; PNG, JPEG, BMP, GIF, WebP and TIFF are read.")                                  \
+    X(PhotoUnknownFormat,                                                                                          \
+      "Das Dateiformat ist unbekannt; gelesen werden PNG, JPEG, BMP, GIF, WebP, TIFF, HEIC, AVIF und JPEG XL.",    \
+      "The file format is unknown; PNG, JPEG, BMP, GIF, WebP, TIFF, HEIC, AVIF and JPEG XL are read.")             \
     X(PhotoDamaged, "Die Bilddaten sind beschädigt oder unvollständig.", "The picture data are damaged or incomplete.") \
+    X(PhotoTooManyScans, "Die JPEG-Datei hat mehr als {0} Bilddurchläufe.", "The JPEG file has more than {0} scans.") \
     X(PhotoUnsupported, "Diese Art von Grafik wird nicht unterstützt.", "This kind of picture is not supported.")   \
     /* a picture file (BMP or photo) that is refused: {0} the file, {1} why */                                     \
     X(PictureFileUnreadable, "Die Grafik-Datei {0} kann nicht gelesen werden: {1}",                                \

@@ -47,6 +47,17 @@ public:
 // means an end marker after the last scan.
 bool jpegComplete(ByteView bytes);
 
+// A progressive JPEG is decoded once per scan; encoders write about ten, a hostile file
+// thousands that cost the decoder minutes.
+inline constexpr int kMaxJpegScans = 100;
+
+// The JPEG's scans (start-of-scan markers) counted up to the end marker.
+int jpegScanCount(ByteView bytes);
+
+// Cameras set to Adobe RGB often say so only in EXIF: colour space "uncalibrated" with the
+// interoperability index "R03", or the colour space value 2 some makers write.
+bool exifMarksAdobeRgb(ByteView jpeg);
+
 // Decodes a photo file held in memory through `decoder`.
 Result<Photo> decodePhoto(ByteView bytes, const PhotoDecoder& decoder);
 

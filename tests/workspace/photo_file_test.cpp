@@ -3,6 +3,8 @@
 // transparency found in the pixels, and the German refusals that name the file.
 
 #include "workspace/photo_file.hpp"
+#include "workspace/messages.hpp"
+#include "message_text.hpp"
 #include "graphics/photo_road.hpp"
 #include "bmp_files.hpp"
 #include "test_files.hpp"
@@ -45,6 +47,14 @@ Bytes jpegFrame(const Bytes& tail) {
 
 const Bytes kSomeBytes(40, 0x5A);
 
+// A complete JPEG of `scans` scans, as a progressive one has.
+Bytes jpegScans(int scans) {
+    Bytes tail;
+    for (int i = 1; i < scans; ++i) tail.insert(tail.end(), {0xFF, 0xDA, 0x00, 0x02, 0x44, 0xFF, 0x00});
+    tail.insert(tail.end(), {0xFF, 0xD9});
+    return jpegFrame(tail);
+}
+
 // A picture that claims a size its pixel bytes do not have (no memory spent on a large one).
 RgbImage claiming(int width, int height, std::size_t bytes) {
     RgbImage picture;
@@ -80,6 +90,9 @@ TEST(JpegComplete, WalksMarkersAndScans) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(jpegComplete(c.bytes), c.complete);
     }
+    EXPECT_EQ(jpegScanCount(jpegScans(1)), 1);
+    EXPECT_EQ(jpegScanCount(jpegScans(kMaxJpegScans)), kMaxJpegScans);
+    EXPECT_EQ(jpegScanCount(jpegScans(5000)), 5000);
 }
 
 TEST(DecodePhoto, RefusesWhatNeedsNoDecoderBeforeDecoding) {
@@ -92,8 +105,10 @@ TEST(DecodePhoto, RefusesWhatNeedsNoDecoderBeforeDecoding) {
     };
     const Case cases[] = {
         {"unknown format", PhotoFormat::Unknown, kSomeBytes, PhotoSize{4, 2},
-         "Das Dateiformat ist unbekannt; gelesen werden PNG, JPEG, BMP, GIF, WebP und TIFF."},
+         "Das Dateiformat ist unbekannt; gelesen werden PNG, JPEG, BMP, GIF, WebP, TIFF, HEIC, AVIF und JPEG XL."},
         {"cut JPEG", PhotoFormat::Jpeg, jpegFrame({}), PhotoSize{4, 2}, "Die Bilddaten sind beschädigt oder unvollständig."},
+        {"progressive JPEG with a scan too many", PhotoFormat::Jpeg, jpegScans(kMaxJpegScans + 1), PhotoSize{4, 2},
+         messageText(WorkspaceMessage::PhotoTooManyScans, kMaxJpegScans)},
         {"header without pixels", PhotoFormat::Other, kSomeBytes, PhotoSize{0, 10}, "Das Bild hat keine Pixel."},
         {"header just above the pixel limit", PhotoFormat::Other, kSomeBytes, PhotoSize{10000, 5001},
          "Das Bild ist mit 10000 x 5001 Pixeln zu groß (höchstens 50 Megapixel)."},
@@ -190,7 +205,7 @@ TEST(LoadPhotoFile, RefusalsNameTheFile) {
         {dir.file("nowhere.jpg"), PhotoFormat::Other, "Die Datei gibt es nicht."},
         {empty, PhotoFormat::Other, "Die Datei ist leer."},
         {huge, PhotoFormat::Other, "Die Datei ist zu groß."},
-        {unknown, PhotoFormat::Unknown, "Das Dateiformat ist unbekannt; gelesen werden PNG, JPEG, BMP, GIF, WebP und TIFF."},
+        {unknown, PhotoFormat::Unknown, "Das Dateiformat ist unbekannt; gelesen werden PNG, JPEG, BMP, GIF, WebP, TIFF, HEIC, AVIF und JPEG XL."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
