@@ -153,19 +153,57 @@ describe('the page against zarvelo-cli', () => {
     await context.close();
   });
 
-  test('a photo fitted with "strecken" and applied saves as import-image --fit --crop stretch', async () => {
+  test('a photo fitted with each crop mode and applied saves as import-image --fit', async () => {
     const picture = join(work, 'photo.png');
     writeFileSync(picture, png(400, 250, (x, y) => [(x * 5) & 255, (y * 3 + x) & 255, (x * y) & 255]));
     const { context, page } = await openPage('en-GB');
     const input = sample(3);
-    await open(page, input, 'Open DNL file');
-    await page.getByLabel('Choose photo').setInputFiles(picture);
-    await page.getByLabel('Crop').selectOption('2');
-    await answered(page, () => page.getByRole('button', { name: 'Fit a photo' }).click());
-    assert.equal(await page.getByRole('alert').textContent(), '');
-    await answered(page, () => page.getByRole('button', { name: 'Apply' }).click());
-    const expected = cliFile('photo.DNL', 'import-image', input, '@OUT', '--image', picture, '--fit', '--crop', 'stretch');
-    assert.ok((await download(page, 'Save DNL file')).equals(expected));
+    for (const [index, crop] of ['fill', 'fit', 'stretch'].entries()) {
+      await open(page, input, 'Open DNL file');
+      await page.getByLabel('Choose photo').setInputFiles(picture);
+      await page.getByLabel('Crop').selectOption(String(index));
+      await answered(page, () => page.getByRole('button', { name: 'Fit a photo' }).click());
+      assert.equal(await page.getByRole('alert').textContent(), '');
+      assert.match(await page.locator('#quality').textContent(), /SSIM/);
+      await answered(page, () => page.getByRole('button', { name: 'Apply' }).click());
+      const expected = cliFile(`photo-${crop}.DNL`, 'import-image', input, '@OUT', '--image', picture, '--fit', '--crop', crop);
+      assert.ok((await download(page, 'Save DNL file')).equals(expected), crop);
+    }
+    await context.close();
+  });
+
+  test('a refused photo shows the message and changes nothing', async () => {
+    const notPicture = join(work, 'photo-broken.png');
+    writeFileSync(notPicture, 'kein Bild');
+    const { context, page } = await openPage();
+    const input = sample(3);
+    await open(page, input);
+    await page.getByLabel('Foto wählen').setInputFiles(notPicture);
+    await answered(page, () => page.getByRole('button', { name: 'Foto anpassen' }).click());
+    assert.ok((await page.getByRole('alert').textContent()).length > 10);
+    assert.equal(await page.getByRole('button', { name: 'Übernehmen' }).isDisabled(), true);
+    assert.equal(await page.getByRole('button', { name: 'Rückgängig' }).isDisabled(), true);
+    assert.ok((await download(page)).equals(cliFile('photo-refused.DNL', 'save', input, '@OUT')));
+    await context.close();
+  });
+
+  test('"Korrigieren?" saves as zarvelo-cli --fix-day-night; a colour change is undone whole', async () => {
+    const { context, page } = await openPage();
+    const input = sample(3);
+    const plain = cliFile('plain.DNL', 'save', input, '@OUT');
+    await open(page, input);
+    await page.getByLabel('Paletteneintrag').fill('7');
+    await page.getByLabel('Farbe', { exact: true }).fill('#123456');
+    await answered(page, () => page.getByRole('button', { name: 'Farbe ändern' }).click());
+    assert.equal(await page.getByRole('button', { name: 'Rückgängig' }).getAttribute('title'), 'Rückgängig: Farbe ändern');
+    assert.ok(!(await download(page)).equals(plain), 'the colour is saved');
+    await answered(page, () => page.getByRole('button', { name: 'Rückgängig' }).click());
+    assert.ok((await download(page)).equals(plain), 'undone, the file is as before');
+    await answered(page, () => page.getByRole('button', { name: 'Korrigieren?' }).click());
+    const before = Number(await page.evaluate(() => document.body.dataset.calls));
+    const [file] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+s')]);
+    await page.waitForFunction((n) => Number(document.body.dataset.calls) >= n, before + 2);
+    assert.ok(readFileSync(await file.path()).equals(cliFile('fixed.DNL', 'save', input, '@OUT', '--fix-day-night')));
     await context.close();
   });
 

@@ -138,6 +138,8 @@ function draw(v: View) {
   redo.title = s.redo ? `${w.redo}: ${s.redo}` : '';
   $<HTMLButtonElement>('save').disabled = !s.loaded;
   $<HTMLButtonElement>('fit').disabled = !s.loaded;
+  $<HTMLButtonElement>('set-colour').disabled = !s.loaded;
+  showEntry();
   const grid = $<HTMLInputElement>('grid');
   grid.disabled = !s.loaded || s.grid === 'absent';
   grid.checked = s.grid === 'on';
@@ -149,6 +151,15 @@ function draw(v: View) {
   if (v.fit) putPicture(result, v.fit);
   else result.getContext('2d')!.clearRect(0, 0, result.width, result.height);
   $('status').textContent = s.loaded ? `${s.name}${s.modified ? ` (${w.modified})` : ''}` : w.noFile;
+}
+
+// The colour field shows the chosen entry of the palette in view.
+function showEntry() {
+  if (!view) return;
+  const index = Math.max(0, Math.min(255, Math.trunc(Number($<HTMLInputElement>('entry').value) || 0)));
+  const palette = $<HTMLInputElement>('view-day').checked ? view.palettes.day : view.palettes.night;
+  const hex = (v: number) => v.toString(16).padStart(2, '0');
+  $<HTMLInputElement>('entry-colour').value = `#${hex(palette[index * 3])}${hex(palette[index * 3 + 1])}${hex(palette[index * 3 + 2])}`;
 }
 
 async function openFile(file: File) {
@@ -207,6 +218,25 @@ $('grid').addEventListener('change', (e) => run({ op: 'grid', on: (e.target as H
 $('fix').addEventListener('click', () => run({ op: 'fixDayNight', day: $<HTMLInputElement>('view-day').checked }));
 for (const id of ['view-day', 'view-night', 'dsp-overlay']) $(id).addEventListener('change', () => view && draw(view));
 $('photo-form').addEventListener('submit', (event) => { event.preventDefault(); fitPhoto(); });
+$('entry').addEventListener('input', showEntry);
+for (const id of ['pal-day', 'pal-night']) {
+  $(id).addEventListener('click', (event) => {
+    const canvas = event.currentTarget as HTMLCanvasElement;
+    const box = canvas.getBoundingClientRect();
+    const x = Math.floor(((event.clientX - box.left) / box.width) * 32);
+    const y = Math.floor(((event.clientY - box.top) / box.height) * 8);
+    $<HTMLInputElement>('entry').value = String(Math.max(0, Math.min(255, y * 32 + x)));
+    $<HTMLInputElement>(id === 'pal-day' ? 'view-day' : 'view-night').checked = true;
+    if (view) draw(view);
+  });
+}
+$('colour-form').addEventListener('submit', (event) => {
+  event.preventDefault();
+  const colour = parseColour($<HTMLInputElement>('entry-colour').value);
+  run({ op: 'colour', day: $<HTMLInputElement>('view-day').checked,
+    index: Math.max(0, Math.min(255, Math.trunc(Number($<HTMLInputElement>('entry').value) || 0))),
+    rgb: [colour >> 16, (colour >> 8) & 255, colour & 255] });
+});
 $('apply').addEventListener('click', () => run({ op: 'apply' }));
 $<HTMLSelectElement>('language').addEventListener('change', async (event) => {
   language = (event.target as HTMLSelectElement).value === 'en' ? 'en' : 'de';
