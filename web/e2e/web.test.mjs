@@ -150,6 +150,13 @@ describe('the page against zarvelo-cli', () => {
     await answered(page, () => page.getByRole('button', { name: 'Wiederherstellen' }).click());
     assert.equal(await grid.isChecked(), false);
     assert.ok((await download(page)).equals(cliFile('grid.DNL', 'save', input, '@OUT', '--grid', 'off')));
+    // A change not saved yet: leaving the page warns first.
+    const asked = [];
+    page.on('dialog', (dialog) => { asked.push(dialog.type()); dialog.dismiss(); });
+    await answered(page, () => grid.check());
+    await page.close({ runBeforeUnload: true });
+    await page.waitForTimeout(300);
+    assert.deepEqual(asked, ['beforeunload']);
     await context.close();
   });
 
