@@ -31,4 +31,4 @@ trap 'rm -rf "$samples"' EXIT
 cd web
 npx vitest run
 ZARVELO_CLI="$cli" ZARVELO_SAMPLES="$samples" \
-  node --test --test-reporter=spec e2e/
+  node --test e2e/
