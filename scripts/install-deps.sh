@@ -3,6 +3,7 @@
 # need (the validators of the installed desktop files included).
 # With core-linux, core-windows or core-wasm: only what scripts/test-core.sh needs for that
 # build of the core (cross compiler, wine, emscripten, GoogleTest's sources).
+# With web: what scripts/web.sh and scripts/test-web.sh need (emscripten, node, chromium).
 # Does nothing when they are all there already.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ case "${1:-all}" in
   core-linux) packages=(build-essential cmake ninja-build googletest libgtest-dev) ;;
   core-windows) packages=(cmake ninja-build googletest g++-mingw-w64-x86-64-posix wine wine64) ;;
   core-wasm) packages=(cmake ninja-build googletest emscripten nodejs) ;;
+  web) packages=(cmake ninja-build emscripten nodejs chromium) ;;
   all) packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-image-formats-plugins libgl-dev
@@ -20,7 +22,7 @@ case "${1:-all}" in
   xvfb xauth fonts-dejavu-core fonts-urw-base35 imagemagick
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file librsvg2-bin man-db
   ) ;;
-  *) echo "usage: $0 [all|core-linux|core-windows|core-wasm]" >&2; exit 2 ;;
+  *) echo "usage: $0 [all|core-linux|core-windows|core-wasm|web]" >&2; exit 2 ;;
 esac
 
 missing=()

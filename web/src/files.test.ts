@@ -1,0 +1,28 @@
+import { describe, expect, it } from 'vitest';
+import { downloadName, isBmp, parseColour } from './files';
+
+describe('files', () => {
+  it('tells a BMP by its first bytes', () => {
+    expect(isBmp(new Uint8Array([0x42, 0x4d, 0]))).toBe(true);
+    expect(isBmp(new Uint8Array([0x42]))).toBe(false);
+    expect(isBmp(new Uint8Array([0x89, 0x50, 0x4e, 0x47]))).toBe(false);
+  });
+
+  it.each([
+    ['Beispiel.DNL', 'Beispiel.DNL'],
+    ['C:\\Navi\\update.dnl', 'update.dnl'],
+    ['/home/a/Navi Update', 'Navi Update.DNL'],
+    ['', 'zarvelo.DNL'],
+  ])('proposes %j as %j', (opened, expected) => {
+    expect(downloadName(opened)).toBe(expected);
+  });
+
+  it.each([
+    ['#1a2B3c', 0x1a2b3c],
+    ['ffffff', 0xffffff],
+    ['#fff', 0],
+    ['red', 0],
+  ])('reads the colour %j', (value, expected) => {
+    expect(parseColour(value)).toBe(expected);
+  });
+});
