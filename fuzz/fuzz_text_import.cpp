@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(e == before.entry(k) && s.row(k) == before.row(k) && !s.stored(k));
             if (isRefused) {
                 ++refused;
-                check(s.mark(k) == RowMark::Refused && !r->reason.empty());
+                check(s.mark(k) == RowMark::Refused && !r->reason.text().empty());
                 check(r->line().rfind("Text Nr. " + std::to_string(k + 1) + ": ", 0) == 0);
             } else {
                 check(s.mark(k) == RowMark::None);

@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!out) {
             check(!out.message().empty());
             if (position < list.entries().size()) check(list.entry(position) == before);
-            if (out.message().find("nicht mehr lesbar") != std::string::npos) {
+            if (out.is(TextMessage::TableUnreadableAfterStore)) {
                 // Only an emptied text is refused so; the whole table read again must agree.
                 check(typed.empty());
                 Bytes emptied = flash;
