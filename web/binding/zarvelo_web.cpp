@@ -8,6 +8,8 @@
 #include "graphics/globe_animation.hpp"
 #include "graphics/photo_road.hpp"
 #include "texts/charset.hpp"
+#include "texts/text_import.hpp"
+#include "texts/text_session.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -29,6 +31,16 @@ struct Session {
     PhotoTarget fittedTarget = PhotoTarget::StartImage;
     RgbImage fittedPreview;
     std::string quality;
+    CropFrame frame;  // of the fit, in photo pixels
+    int photoWidth = 0, photoHeight = 0;
+    double zoom = 1.0;
+    // The text editor's session over the document's texts, read again after every change of
+    // the document; `texts` counts the readings and stores so the page redraws the list only then.
+    std::optional<TextSession> texts;
+    std::optional<Message> textsRefused;  // why the document's texts cannot be edited
+    std::optional<TextImport> imported;   // the report of the last import
+    int textsGeneration = 0;
+    Bytes out;  // bytes handed out last (exports)
     RgbImage preview;  // the picture handed out last
     std::string text;  // the string handed out last
 };
@@ -97,6 +109,25 @@ const char* diffName(DayNightDiff diff) {
 
 Language language() { return messageLanguage(); }
 
+void readTexts() {
+    Session& s = session();
+    s.texts.reset();
+    s.textsRefused.reset();
+    s.imported.reset();
+    ++s.textsGeneration;
+    if (!s.ws.fileLoaded()) return;
+    Result<TextList> list = s.ws.BIN_zu_TexteArray();
+    if (list.ok()) s.texts.emplace(std::move(list).value());
+    else s.textsRefused = *list.what();
+}
+
+OverlongMode overlong(int allow) { return allow ? OverlongMode::Erlauben : OverlongMode::Sperren; }
+
+const std::uint8_t* handOut(Bytes bytes) {
+    session().out = std::move(bytes);
+    return session().out.data();
+}
+
 // The fit of `photo` with the page's settings, imported into a fresh editor over the document.
 int fitInto(Photo photo, int target, int mode, int colours, int background, double zoom, double centreX,
             double centreY) {
@@ -116,6 +147,10 @@ int fitInto(Photo photo, int target, int mode, int colours, int background, doub
     PhotoFitSession fit = photoSession(std::move(photo), *editor, settings);
     if (zoom > 1.0) fit.setZoom(zoom);
     if (centreX >= 0 && centreY >= 0) fit.setFrameCentre(centreX, centreY);
+    s.frame = fit.frame();
+    s.photoWidth = fit.photo().picture.width;
+    s.photoHeight = fit.photo().picture.height;
+    s.zoom = fit.zoom();
     Result<FittedPhoto> imported = importFittedPhoto(*editor, fit.fit());
     if (!imported.ok()) return report(imported.status());
     s.fitted = std::move(imported).value();
@@ -144,7 +179,10 @@ int zv_load(std::uint8_t* bytes, int size, const char* name) {
     Bytes dnl(bytes, bytes + (size > 0 ? size : 0));
     std::free(bytes);
     const Status loaded = session().ws.loadBytes(std::move(dnl), name ? name : "");
-    if (loaded.ok()) dropFit();
+    if (loaded.ok()) {
+        dropFit();
+        readTexts();
+    }
     return report(loaded);
 }
 
@@ -185,7 +223,16 @@ const char* zv_state() {
     out += ",\"fitted\":" + std::string(s.fitted ? "true" : "false");
     out += ",\"quality\":";
     jsonString(out, s.quality);
-    out += "}";
+    char frame[200];
+    std::snprintf(frame, sizeof frame, ",\"frame\":[%.17g,%.17g,%.17g,%.17g],\"photo\":[%d,%d],\"zoom\":%.17g",
+                  s.frame.x, s.frame.y, s.frame.width, s.frame.height, s.photoWidth, s.photoHeight, s.zoom);
+    out += frame;
+    out += ",\"texts\":{\"generation\":" + std::to_string(s.textsGeneration);
+    out += ",\"count\":" + std::to_string(s.texts ? s.texts->textCount() : 0);
+    out += ",\"stored\":" + std::to_string(s.texts ? s.texts->storedCount() : 0);
+    out += ",\"refused\":";
+    jsonString(out, s.textsRefused ? s.textsRefused->render(lang) : std::string());
+    out += "}}";
     return keep(std::move(out));
 }
 
@@ -226,11 +273,15 @@ int zv_grid(int on) { return report(session().ws.BIN_Gitter(on != 0)); }
 
 int zv_undo() {
     dropFit();
-    return session().ws.undo() ? 1 : 0;
+    const bool done = session().ws.undo();
+    if (done) readTexts();
+    return done ? 1 : 0;
 }
 int zv_redo() {
     dropFit();
-    return session().ws.redo() ? 1 : 0;
+    const bool done = session().ws.redo();
+    if (done) readTexts();
+    return done ? 1 : 0;
 }
 
 int zv_fix_day_night(int day) { return report(session().ws.P_FixTagNachtClick(day != 0)); }
@@ -296,13 +347,14 @@ int zv_photo_undecodable() {
 }
 
 // A BMP file's bytes through the core's own decoder, then the same fit.
-int zv_fit_bmp(std::uint8_t* bytes, int size, int target, int mode, int colours, int background) {
+int zv_fit_bmp(std::uint8_t* bytes, int size, int target, int mode, int colours, int background, double zoom,
+               double centreX, double centreY) {
     Result<RgbImage> picture = decodeBmp(ByteView(bytes, static_cast<std::size_t>(size > 0 ? size : 0)));
     std::free(bytes);
     if (!picture.ok()) return report(picture.status());
     Photo photo;
     photo.picture = std::move(picture).value();
-    return fitInto(std::move(photo), target, mode, colours, background, 1.0, -1, -1);
+    return fitInto(std::move(photo), target, mode, colours, background, zoom, centreX, centreY);
 }
 
 // The fitted picture as the editor will write it, RGB; size from zv_preview_size.
@@ -320,5 +372,133 @@ int zv_apply_fit() {
     if (ok) dropFit();
     return ok;
 }
+
+// --- texts ---
+
+// The rows as listed (UTF-8), each with its import mark (0 none, 1 imported, 2 refused) and
+// whether it was stored in this session, as JSON.
+const char* zv_text_rows() {
+    const Session& s = session();
+    std::string out = "{\"rows\":[";
+    const std::size_t count = s.texts ? s.texts->textCount() : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) out += ',';
+        jsonString(out, ansiToUtf8(s.texts->row(i)));
+    }
+    out += "],\"marks\":\"";
+    for (std::size_t i = 0; i < count; ++i)
+        out += s.texts->mark(i) == RowMark::Imported ? '1' : s.texts->mark(i) == RowMark::Refused ? '2' : '0';
+    out += "\",\"stored\":\"";
+    for (std::size_t i = 0; i < count; ++i) out += s.texts->stored(i) ? '1' : '0';
+    out += "\"}";
+    return keep(std::move(out));
+}
+
+// One text's room and warning: gross, net, what a store may place under the mode, warning.
+const char* zv_text_info(int position, int allowOverlong) {
+    const Session& s = session();
+    if (!s.texts || position < 0 || static_cast<std::size_t>(position) >= s.texts->textCount()) return keep("null");
+    const Bytes& entry = s.texts->entry(static_cast<std::size_t>(position));
+    const TextWarning warning = classifyText(entry);
+    std::string out = "{\"gross\":" + std::to_string(grossLength(entry));
+    out += ",\"net\":" + std::to_string(netLength(entry));
+    out += ",\"limit\":" + std::to_string(storeLimit(entry, overlong(allowOverlong)));
+    out += ",\"warning\":\"";
+    out += warning == TextWarning::ControlCharacters ? "control"
+           : warning == TextWarning::UnknownSpecialCharacter ? "unknown" : "none";
+    out += "\",\"warningText\":";
+    jsonString(out, warningText(warning));
+    out += "}";
+    return keep(std::move(out));
+}
+
+// Stores a typed text (UTF-8) for the text at `position`; the core's rules decide.
+int zv_text_store(int position, const char* utf8, int allowOverlong) {
+    Session& s = session();
+    if (!s.texts || position < 0 || static_cast<std::size_t>(position) >= s.texts->textCount()) return 0;
+    const std::optional<std::u32string> typed = fromUtf8(utf8 ? utf8 : "");
+    if (!typed) return 0;
+    const int ok = report(s.texts->storeTyped(static_cast<std::size_t>(position), *typed, overlong(allowOverlong)));
+    if (ok) ++s.textsGeneration;
+    return ok;
+}
+
+// The next row from the search position on containing `pattern` (UTF-8); -1 for none.
+// `restart` starts from the first row, as after a change of the search text.
+int zv_text_search(const char* utf8, int restart) {
+    Session& s = session();
+    if (!s.texts) return -1;
+    if (restart) s.texts->restartSearch();
+    const std::optional<std::u32string> pattern = fromUtf8(utf8 ? utf8 : "");
+    if (!pattern || pattern->empty()) return -1;
+    const std::optional<std::size_t> hit = s.texts->searchNext(*pattern);
+    return hit ? static_cast<int>(*hit) : -1;
+}
+
+// "Texte speichern" (0) or the translators' table (1); size from zv_out_size.
+const std::uint8_t* zv_text_export(int table) {
+    const Session& s = session();
+    if (!s.texts) return handOut({});
+    return handOut(table ? s.texts->exportTable() : s.texts->exportText());
+}
+
+// A translator's file (the page's malloc, freed here) into the session; the report from
+// zv_text_report. A file refused whole changes nothing.
+int zv_text_import(std::uint8_t* bytes, int size, int allowOverlong) {
+    Session& s = session();
+    Bytes file(bytes, bytes + (size > 0 ? size : 0));
+    std::free(bytes);
+    if (!s.texts) return 0;
+    Result<TextImport> imported = importTexts(*s.texts, file, overlong(allowOverlong));
+    if (!imported.ok()) return report(imported.status());
+    s.imported = std::move(imported).value();
+    ++s.textsGeneration;
+    return report(Status());
+}
+
+// The last import's report in the language of the moment: refused lines, note, summary.
+const char* zv_text_report() {
+    const Session& s = session();
+    if (!s.imported) return keep("null");
+    std::string out = "{\"refused\":[";
+    for (std::size_t i = 0; i < s.imported->refused.size(); ++i) {
+        if (i) out += ',';
+        out += "{\"position\":" + std::to_string(s.imported->refused[i].position) + ",\"line\":";
+        jsonString(out, s.imported->refused[i].line());
+        out += '}';
+    }
+    out += "],\"note\":";
+    jsonString(out, s.imported->note ? s.imported->note->text() : std::string());
+    out += ",\"summary\":";
+    jsonString(out, s.imported->summary());
+    out += "}";
+    return keep(std::move(out));
+}
+
+// The session's texts into the document as one step; the session is read again from it.
+int zv_text_accept() {
+    Session& s = session();
+    if (!s.texts) return 0;
+    const int ok = report(s.ws.TexteArray_zu_BIN(s.texts->list()));
+    if (ok) readTexts();
+    return ok;
+}
+
+// The texts as the document holds them, dropping what was stored and not accepted.
+void zv_text_reread() { readTexts(); }
+
+// --- exports ---
+
+// The flash image as it is.
+const std::uint8_t* zv_export_bin() { return handOut(session().ws.fileLoaded() ? session().ws.flash() : Bytes()); }
+
+// Start image (0) or DSP logo (1) as a 24-bit BMP file, day or night palette.
+const std::uint8_t* zv_export_bmp(int which, int day) {
+    const Workspace& ws = session().ws;
+    if (!ws.fileLoaded() || (which == 1 && !ws.dspLogoSupported())) return handOut({});
+    return handOut(encodeBmp24(which == 1 ? ws.dspLogoPreview(day != 0) : ws.startImagePreview(day != 0)));
+}
+
+int zv_out_size() { return static_cast<int>(session().out.size()); }
 
 }  // extern "C"

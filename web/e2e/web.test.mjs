@@ -4,105 +4,12 @@
 // and a built page in web/dist.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
-import { deflateSync, crc32 } from 'node:zlib';
-import { mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, dirname } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { answered, cliFile, download, open, openPage, png, sample, start, stop, work } from './harness.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const cli = process.env.ZARVELO_CLI;
-const samplesDir = process.env.ZARVELO_SAMPLES;
-assert.ok(cli && samplesDir, 'ZARVELO_CLI and ZARVELO_SAMPLES must be set');
-const port = Number(process.env.ZARVELO_WEB_PORT || 4179);
-const origin = `http://127.0.0.1:${port}`;
-const work = mkdtempSync(join(tmpdir(), 'zarvelo-web-'));
-const samples = readdirSync(samplesDir).filter((f) => f.endsWith('.DNL')).sort().map((f) => join(samplesDir, f));
-const sample = (n) => samples.find((f) => f.includes(`Beispiel_${String(n).padStart(2, '0')}_`));
-
-function runCli(...args) {
-  return execFileSync(cli, args, { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' }, stdio: 'pipe' });
-}
-function cliFile(name, ...args) {
-  const out = join(work, name);
-  runCli(...args.map((a) => (a === '@OUT' ? out : a)));
-  return readFileSync(out);
-}
-
-// An 8-bit RGB PNG without colour chunks, so every decoder gives the same pixels.
-function png(width, height, pixel) {
-  const raw = Buffer.alloc((width * 3 + 1) * height);
-  for (let y = 0; y < height; ++y)
-    for (let x = 0; x < width; ++x) raw.set(pixel(x, y), y * (width * 3 + 1) + 1 + x * 3);
-  const chunk = (type, data) => {
-    const head = Buffer.alloc(8);
-    head.writeUInt32BE(data.length);
-    head.write(type, 4, 'latin1');
-    const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])));
-    return Buffer.concat([head, data, crc]);
-  };
-  const ihdr = Buffer.alloc(13);
-  ihdr.writeUInt32BE(width);
-  ihdr.writeUInt32BE(height, 4);
-  ihdr.set([8, 2, 0, 0, 0], 8);
-  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', ihdr),
-    chunk('IDAT', deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
-}
-
-let server, browser;
-const foreign = [];
-
-before(async () => {
-  server = spawn(join(here, '..', 'node_modules', '.bin', 'vite'),
-    ['preview', '--strictPort', '--port', String(port), '--host', '127.0.0.1'],
-    { cwd: join(here, '..'), stdio: ['ignore', 'pipe', 'inherit'] });
-  await new Promise((resolve, reject) => {
-    server.stdout.on('data', (d) => { if (String(d).includes(String(port))) resolve(); });
-    server.on('exit', (code) => reject(new Error(`vite preview ended with ${code}`)));
-  });
-  browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
-  assert.deepEqual(foreign, [], 'no request may leave the origin');
-});
-
-async function openPage(locale = 'de-DE') {
-  const context = await browser.newContext({ acceptDownloads: true, locale });
-  const page = await context.newPage();
-  page.on('request', (r) => { if (!r.url().startsWith(origin) && !r.url().startsWith('blob:') && !r.url().startsWith('data:')) foreign.push(r.url()); });
-  page.on('pageerror', (e) => { throw e; });
-  await page.goto(`${origin}/`);
-  await page.waitForSelector('body[data-ready="true"]');
-  return { context, page };
-}
-
-// Runs `action` and waits until the page has had `count` more answers from the core.
-async function answered(page, action, count = 1) {
-  const before = Number(await page.evaluate(() => document.body.dataset.calls || 0));
-  await action();
-  await page.waitForFunction((n) => Number(document.body.dataset.calls || 0) >= n, before + count);
-}
-
-async function open(page, file, label = 'DNL-Datei öffnen') {
-  await answered(page, () => page.getByLabel(label, { exact: true }).setInputFiles(file));
-}
-
-async function download(page, name = 'DNL-Datei speichern') {
-  const before = Number(await page.evaluate(() => document.body.dataset.calls || 0));
-  const [file] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', { name }).click()]);
-  await page.waitForFunction((n) => Number(document.body.dataset.calls || 0) >= n, before + 2);
-  return readFileSync(await file.path());
-}
+before(() => start(0));
+after(stop);
 
 describe('the page against zarvelo-cli', () => {
   test('open and save gives the bytes of a save, for several versions', async () => {

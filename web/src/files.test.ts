@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { downloadName, isBmp, parseColour } from './files';
+import { downloadName, exportName, isBmp, parseColour } from './files';
 
 describe('files', () => {
   it('tells a BMP by its first bytes', () => {
@@ -15,6 +15,16 @@ describe('files', () => {
     ['', 'zarvelo.DNL'],
   ])('proposes %j as %j', (opened, expected) => {
     expect(downloadName(opened)).toBe(expected);
+  });
+
+  it.each([
+    ['Beispiel.DNL', 'BIN', '', 'Beispiel.BIN'],
+    ['C:\\Navi\\update.v2.dnl', 'BMP', '_DSP', 'update.v2_DSP.BMP'],
+    ['/home/a/Navi Update', 'TXT', '', 'Navi Update.TXT'],
+    ['.DNL', 'TSV', '', 'zarvelo.TSV'],
+    ['', 'BIN', '', 'zarvelo.BIN'],
+  ])('names the export of %j with %s as %j', (opened, extension, suffix, expected) => {
+    expect(exportName(opened, extension, suffix)).toBe(expected);
   });
 
   it.each([

@@ -17,3 +17,9 @@ export function parseColour(value: string): number {
   const m = /^#?([0-9a-f]{6})$/i.exec(value.trim());
   return m ? parseInt(m[1], 16) : 0;
 }
+
+// The name an export proposes: the opened file's name with `suffix` and the export's extension.
+export function exportName(opened: string, extension: string, suffix = ''): string {
+  const base = opened.split(/[\\/]/).pop() || 'zarvelo';
+  return `${base.replace(/\.[^.]+$/, '') || 'zarvelo'}${suffix}.${extension}`;
+}

@@ -2,8 +2,9 @@
 // back. It keeps no document state of its own beyond the last view.
 import './style.css';
 import { words, pickLanguage } from './i18n';
-import { downloadName, parseColour } from './files';
-import type { FitSettings, Language, Picture, Reply, Request, View } from './protocol';
+import { downloadName, exportName, parseColour } from './files';
+import { clampCentre, clampZoom, snapCentre } from './crop';
+import type { FitSettings, Language, Picture, Reply, Request, TextInfo, TextReport, TextRows, View } from './protocol';
 
 const $ = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
@@ -55,6 +56,7 @@ async function run(request: Request, transfer: Transferable[] = []): Promise<Rep
     const reply = await call(request, transfer);
     showMessage(reply.ok ? '' : reply.message);
     view = reply.view;
+    if (reply.rows) showRows(reply.rows);
     draw(view);
     return reply;
   } finally {
@@ -151,6 +153,12 @@ function draw(v: View) {
   if (v.fit) putPicture(result, v.fit);
   else result.getContext('2d')!.clearRect(0, 0, result.width, result.height);
   $('status').textContent = s.loaded ? `${s.name}${s.modified ? ` (${w.modified})` : ''}` : w.noFile;
+  $<HTMLButtonElement>('export-bin').disabled = !s.loaded;
+  $<HTMLButtonElement>('export-image').disabled = !s.loaded;
+  $<HTMLButtonElement>('export-logo').disabled = !s.loaded || !s.dspLogo;
+  drawTexts(v);
+  drawCrop();
+  document.body.dataset.frame = JSON.stringify(s.frame);
 }
 
 // The colour field shows the chosen entry of the palette in view.
@@ -160,6 +168,216 @@ function showEntry() {
   const palette = $<HTMLInputElement>('view-day').checked ? view.palettes.day : view.palettes.night;
   const hex = (v: number) => v.toString(16).padStart(2, '0');
   $<HTMLInputElement>('entry-colour').value = `#${hex(palette[index * 3])}${hex(palette[index * 3 + 1])}${hex(palette[index * 3 + 2])}`;
+}
+
+// Hands bytes to the browser as a download.
+function offer(bytes: Uint8Array, name: string) {
+  const url = URL.createObjectURL(new Blob([bytes as Uint8Array<ArrayBuffer>], { type: 'application/octet-stream' }));
+  const link = document.createElement('a');
+  link.href = url;
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10_000);
+}
+
+async function exportFile(request: Request, extension: string, suffix = '') {
+  if (!view?.state.loaded || busy) return;
+  const reply = await run(request);
+  if (reply.ok && reply.bytes?.length) offer(reply.bytes, exportName(view.state.name, extension, suffix));
+}
+
+// --- texts ---
+
+let textRows: TextRows = { rows: [], marks: '', stored: '' };
+let textPosition = 0;
+let textInfo: TextInfo | null = null;
+let textReport: TextReport | null = null;
+let lastPattern = '';
+
+function overlongAllowed() { return $<HTMLInputElement>('overlong-allow').checked; }
+
+function showRows(rows: TextRows) {
+  textRows = rows;
+  // A list read afresh has no marks: the last import's report went with it.
+  if (!/[12]/.test(rows.marks)) textReport = null;
+  const list = $<HTMLSelectElement>('text-list');
+  const w = t();
+  const options = rows.rows.map((row, i) => {
+    const option = document.createElement('option');
+    option.value = String(i);
+    option.textContent = `${i + 1}: ${row}`;
+    const mark = rows.marks[i];
+    if (mark === '1') { option.className = 'imported'; option.title = w.imported; }
+    else if (mark === '2') { option.className = 'refused'; option.title = w.refusedRow; }
+    else if (rows.stored[i] === '1') option.className = 'stored';
+    return option;
+  });
+  list.replaceChildren(...options);
+  if (textPosition >= rows.rows.length) textPosition = 0;
+  if (rows.rows.length) list.selectedIndex = textPosition;
+  $<HTMLInputElement>('text-edit').value = rows.rows[textPosition] ?? '';
+  if (rows.rows.length) requestTextInfo();
+  else textInfo = null;
+}
+
+async function requestTextInfo() {
+  const reply = await call({ op: 'textInfo', position: textPosition, overlong: overlongAllowed() });
+  textInfo = reply.info ?? null;
+  if (view) drawTexts(view);
+}
+
+function drawTexts(v: View) {
+  const w = t();
+  const texts = v.state.texts;
+  const has = texts.count > 0;
+  $('texts-status').textContent = !v.state.loaded ? '' : texts.refused
+    ? texts.refused : [w.textsLoaded(texts.count), texts.stored ? w.textsStored(texts.stored) : ''].filter(Boolean).join(' · ');
+  for (const id of ['search-next', 'text-store', 'export-txt', 'export-tsv']) $<HTMLButtonElement>(id).disabled = !has;
+  $<HTMLInputElement>('text-edit').disabled = !has;
+  $<HTMLInputElement>('import-texts').disabled = !has;
+  $<HTMLButtonElement>('texts-accept').disabled = !texts.stored;
+  $<HTMLButtonElement>('texts-discard').disabled = !texts.stored;
+  $('text-number').textContent = has ? w.textNumber(textPosition + 1) : '';
+  $('text-room').textContent = has && textInfo ? w.textRoom(textInfo.gross, textInfo.net, textInfo.limit) : '';
+  const warning = $('text-warning');
+  warning.textContent = has && textInfo ? textInfo.warningText : '';
+  warning.className = textInfo && has ? `warning-${textInfo.warning}` : '';
+  const report = $('import-report');
+  report.hidden = !textReport;
+  if (textReport) {
+    $('report-lines').replaceChildren(...textReport.refused.map((r) => {
+      const li = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'link';
+      button.textContent = r.line;
+      button.addEventListener('click', () => { selectText(r.position); $('text-edit').focus(); });
+      li.append(button);
+      return li;
+    }));
+    $('report-note').textContent = textReport.note;
+    $('report-summary').textContent = textReport.summary;
+  }
+}
+
+function selectText(position: number) {
+  textPosition = position;
+  const list = $<HTMLSelectElement>('text-list');
+  list.selectedIndex = position;
+  list.options[position]?.scrollIntoView({ block: 'nearest' });
+  $<HTMLInputElement>('text-edit').value = textRows.rows[position] ?? '';
+  // As in the window: a newly chosen text starts locked to its net length.
+  $<HTMLInputElement>('overlong-lock').checked = true;
+  requestTextInfo();
+}
+
+async function storeText() {
+  if (!view?.state.texts.count || busy) return;
+  const reply = await run({ op: 'textStore', position: textPosition, text: $<HTMLInputElement>('text-edit').value, overlong: overlongAllowed() });
+  if (reply.info !== undefined) textInfo = reply.info;
+  if (view) drawTexts(view);
+}
+
+async function searchText() {
+  const pattern = $<HTMLInputElement>('text-search').value;
+  if (!pattern || !view?.state.texts.count) return;
+  const reply = await run({ op: 'textSearch', pattern, restart: pattern !== lastPattern });
+  lastPattern = pattern;
+  const found = reply.hit ?? -1;
+  $('search-result').textContent = found < 0 ? t().notFound : '';
+  if (found >= 0) selectText(found);
+}
+
+async function importTexts(file: File) {
+  const bytes = await file.arrayBuffer();
+  const reply = await run({ op: 'textImport', bytes, overlong: overlongAllowed() }, [bytes]);
+  if (reply.ok) {
+    textReport = reply.report ?? null;
+    if (view) drawTexts(view);
+  }
+}
+
+// --- the crop frame over the photo ---
+
+let photoBitmap: ImageBitmap | null = null;
+let cropZoom = 1;
+let cropCentre: [number, number] | null = null;
+let fittedOnce = false;
+let drag: { x: number; y: number; centre: [number, number] } | null = null;
+
+// The frame as the core placed it, moved to the centre the page holds while dragging.
+function currentFrame(): [number, number, number, number] | null {
+  const s = view?.state;
+  if (!s || !photoBitmap || s.photo[0] !== photoBitmap.width || s.photo[1] !== photoBitmap.height || !s.frame[2]) return null;
+  const [x, y, w, h] = s.frame;
+  if (!drag || !cropCentre) return [x, y, w, h];
+  return [cropCentre[0] - w / 2, cropCentre[1] - h / 2, w, h];
+}
+
+function cropScale(): number {
+  const canvas = $<HTMLCanvasElement>('crop-view');
+  return photoBitmap ? canvas.width / photoBitmap.width : 1;
+}
+
+function drawCrop() {
+  const box = $('crop-box');
+  box.hidden = !photoBitmap;
+  if (!photoBitmap) return;
+  const canvas = $<HTMLCanvasElement>('crop-view');
+  const width = 320;
+  const height = Math.max(1, Math.round((photoBitmap.height / photoBitmap.width) * width));
+  if (canvas.width !== width || canvas.height !== height) { canvas.width = width; canvas.height = height; }
+  const context = canvas.getContext('2d')!;
+  context.drawImage(photoBitmap, 0, 0, width, height);
+  const frame = currentFrame();
+  if (!frame) return;
+  const k = cropScale();
+  const [x, y, w, h] = frame.map((v) => v * k);
+  context.fillStyle = 'rgba(0, 0, 0, 0.45)';
+  context.beginPath();
+  context.rect(0, 0, width, height);
+  context.rect(x, y + h, w, -h);
+  context.fill('evenodd');
+  context.strokeStyle = '#fff';
+  context.lineWidth = 2;
+  context.strokeRect(x, y, w, h);
+}
+
+async function loadPhotoPreview(file: File | undefined) {
+  photoBitmap?.close();
+  photoBitmap = null;
+  cropZoom = 1;
+  cropCentre = null;
+  fittedOnce = false;
+  $<HTMLInputElement>('zoom').value = '1';
+  if (file) {
+    try {
+      photoBitmap = await createImageBitmap(file, { imageOrientation: 'from-image' });
+    } catch {
+      photoBitmap = null;
+    }
+  }
+  drawCrop();
+}
+
+// A changed frame fits again, once the photo was fitted.
+async function refit() {
+  if (!fittedOnce || busy) return;
+  await fitPhoto();
+}
+
+function frameCentre(): [number, number] | null {
+  const frame = currentFrame();
+  return frame ? [frame[0] + frame[2] / 2, frame[1] + frame[3] / 2] : null;
+}
+
+function moveFrame(dx: number, dy: number) {
+  const centre = frameCentre();
+  const s = view?.state;
+  if (!centre || !s) return;
+  cropCentre = clampCentre([centre[0] + dx, centre[1] + dy], [s.frame[2], s.frame[3]], s.photo);
 }
 
 async function openFile(file: File) {
@@ -172,14 +390,7 @@ async function save() {
   const mode = Number($<HTMLSelectElement>('colour-mode').value);
   const reply = await run({ op: 'save', mode });
   if (!reply.ok || !reply.bytes) return;
-  const url = URL.createObjectURL(new Blob([reply.bytes as Uint8Array<ArrayBuffer>], { type: 'application/octet-stream' }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = downloadName(view.state.name);
-  document.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 10_000);
+  offer(reply.bytes, downloadName(view.state.name));
   await run({ op: 'accept', mode });
 }
 
@@ -190,6 +401,8 @@ function fitSettings(): FitSettings {
     mode: Number($<HTMLSelectElement>('crop').value) as 0 | 1 | 2,
     colours,
     background: parseColour($<HTMLInputElement>('background').value),
+    zoom: cropZoom,
+    centre: cropCentre,
   };
 }
 
@@ -199,7 +412,12 @@ async function fitPhoto() {
   $('quality').textContent = t().fitting;
   $('fit').setAttribute('aria-busy', 'true');
   try {
-    await run({ op: 'fit', file, settings: fitSettings() });
+    const reply = await run({ op: 'fit', file, settings: fitSettings() });
+    if (reply.ok) {
+      fittedOnce = true;
+      cropCentre = frameCentre();
+      drawCrop();
+    }
   } finally {
     $('fit').removeAttribute('aria-busy');
   }
@@ -238,6 +456,78 @@ $('colour-form').addEventListener('submit', (event) => {
     rgb: [colour >> 16, (colour >> 8) & 255, colour & 255] });
 });
 $('apply').addEventListener('click', () => run({ op: 'apply' }));
+$<HTMLInputElement>('photo').addEventListener('change', (e) => loadPhotoPreview((e.target as HTMLInputElement).files?.[0]));
+for (const id of ['target', 'crop']) $(id).addEventListener('change', () => { cropCentre = null; });
+
+const cropView = $<HTMLCanvasElement>('crop-view');
+cropView.addEventListener('pointerdown', (event) => {
+  const centre = frameCentre();
+  if (!centre) return;
+  drag = { x: event.clientX, y: event.clientY, centre };
+  cropCentre = centre;
+  cropView.setPointerCapture(event.pointerId);
+});
+cropView.addEventListener('pointermove', (event) => {
+  if (!drag || !view) return;
+  const k = (cropView.clientWidth / cropView.width) * cropScale();  // screen pixels per photo pixel
+  const s = view.state;
+  const size: [number, number] = [s.frame[2], s.frame[3]];
+  cropCentre = clampCentre(snapCentre([drag.centre[0] + (event.clientX - drag.x) / k,
+    drag.centre[1] + (event.clientY - drag.y) / k], size), size, s.photo);
+  drawCrop();
+});
+const endDrag = () => {
+  if (!drag) return;
+  drag = null;
+  refit();
+};
+cropView.addEventListener('pointerup', endDrag);
+cropView.addEventListener('pointercancel', endDrag);
+let wheelTimer = 0;
+function setZoom(zoom: number, later: boolean) {
+  cropZoom = clampZoom(zoom);
+  $<HTMLInputElement>('zoom').value = String(cropZoom);
+  clearTimeout(wheelTimer);
+  if (later) wheelTimer = window.setTimeout(refit, 200);
+  else refit();
+}
+cropView.addEventListener('wheel', (event) => {
+  event.preventDefault();
+  setZoom(cropZoom * (event.deltaY < 0 ? 1.1 : 1 / 1.1), true);
+}, { passive: false });
+$('zoom').addEventListener('change', (e) => setZoom(Number((e.target as HTMLInputElement).value), false));
+cropView.addEventListener('keydown', (event) => {
+  const s = view?.state;
+  if (!s) return;
+  const step = (event.shiftKey ? 0.25 : 0.05) * Math.max(s.frame[2], s.frame[3]);
+  const moves: Record<string, [number, number]> = { ArrowLeft: [-step, 0], ArrowRight: [step, 0], ArrowUp: [0, -step], ArrowDown: [0, step] };
+  if (moves[event.key]) {
+    event.preventDefault();
+    moveFrame(...moves[event.key]);
+    refit();
+  } else if (event.key === '+' || event.key === '=') { event.preventDefault(); setZoom(cropZoom * 1.25, false); }
+  else if (event.key === '-') { event.preventDefault(); setZoom(cropZoom / 1.25, false); }
+});
+
+$('export-bin').addEventListener('click', () => exportFile({ op: 'exportBin' }, 'BIN'));
+$('export-image').addEventListener('click', () => exportFile({ op: 'exportBmp', logo: false, day: $<HTMLInputElement>('view-day').checked }, 'BMP'));
+$('export-logo').addEventListener('click', () => exportFile({ op: 'exportBmp', logo: true, day: $<HTMLInputElement>('view-day').checked }, 'BMP', '_DSP'));
+
+$('text-list').addEventListener('change', (e) => selectText(Number((e.target as HTMLSelectElement).value)));
+$('text-form').addEventListener('submit', (event) => { event.preventDefault(); storeText(); });
+$('search-form').addEventListener('submit', (event) => { event.preventDefault(); searchText(); });
+$('text-search').addEventListener('input', () => { $('search-result').textContent = ''; });
+for (const id of ['overlong-allow', 'overlong-lock']) $(id).addEventListener('change', requestTextInfo);
+$('texts-accept').addEventListener('click', () => run({ op: 'textAccept' }).then(() => { textReport = null; if (view) drawTexts(view); }));
+$('texts-discard').addEventListener('click', () => run({ op: 'textReread' }).then(() => { textReport = null; if (view) drawTexts(view); }));
+$('export-txt').addEventListener('click', () => exportFile({ op: 'textExport', table: false }, 'TXT'));
+$('export-tsv').addEventListener('click', () => exportFile({ op: 'textExport', table: true }, 'TSV'));
+$<HTMLInputElement>('import-texts').addEventListener('change', async (event) => {
+  const input = event.target as HTMLInputElement;
+  const file = input.files?.[0];
+  input.value = '';
+  if (file) await importTexts(file);
+});
 $<HTMLSelectElement>('language').addEventListener('change', async (event) => {
   language = (event.target as HTMLSelectElement).value === 'en' ? 'en' : 'de';
   localStorage.setItem('zarvelo-language', language);
@@ -257,7 +547,7 @@ document.addEventListener('drop', (event) => {
 document.addEventListener('keydown', (event) => {
   if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
   const key = event.key.toLowerCase();
-  const inText = event.target instanceof HTMLInputElement && ['text', 'number'].includes(event.target.type);
+  const inText = event.target instanceof HTMLInputElement && ['text', 'number', 'search'].includes(event.target.type);
   if (key === 'o') { event.preventDefault(); $('open').click(); }
   else if (key === 's') { event.preventDefault(); save(); }
   else if (inText) return;

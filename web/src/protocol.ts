@@ -20,6 +20,31 @@ export interface CoreState {
   redo: string | null;
   fitted: boolean;
   quality: string;
+  frame: [number, number, number, number];  // crop frame of the fit: x, y, width, height in photo pixels
+  photo: [number, number];                  // the fitted photo's width and height
+  zoom: number;
+  texts: { generation: number; count: number; stored: number; refused: string };
+}
+
+// The text list as the session holds it; sent when its generation changed.
+export interface TextRows {
+  rows: string[];
+  marks: string;   // per row: 0 none, 1 imported, 2 refused by an import
+  stored: string;  // per row: 1 stored in this session
+}
+
+export interface TextInfo {
+  gross: number;
+  net: number;
+  limit: number;
+  warning: 'control' | 'unknown' | 'none';
+  warningText: string;
+}
+
+export interface TextReport {
+  refused: { position: number; line: string }[];
+  note: string;
+  summary: string;
 }
 
 export interface Picture {
@@ -41,6 +66,8 @@ export interface FitSettings {
   mode: 0 | 1 | 2;  // füllen, einpassen, strecken
   colours: number;  // 0: every available entry
   background: number;  // 0xRRGGBB
+  zoom: number;     // 1 .. 16 around the frame's centre
+  centre: [number, number] | null;  // frame centre in photo pixels; null: centred
 }
 
 export type Request =
@@ -55,7 +82,16 @@ export type Request =
   | { op: 'save'; mode: number }
   | { op: 'accept'; mode: number }
   | { op: 'fit'; file: Blob; settings: FitSettings }
-  | { op: 'apply' };
+  | { op: 'apply' }
+  | { op: 'textInfo'; position: number; overlong: boolean }
+  | { op: 'textStore'; position: number; text: string; overlong: boolean }
+  | { op: 'textSearch'; pattern: string; restart: boolean }
+  | { op: 'textExport'; table: boolean }
+  | { op: 'textImport'; bytes: ArrayBuffer; overlong: boolean }
+  | { op: 'textAccept' }
+  | { op: 'textReread' }
+  | { op: 'exportBin' }
+  | { op: 'exportBmp'; logo: boolean; day: boolean };
 
 export interface Reply {
   id: number;
@@ -63,5 +99,9 @@ export interface Reply {
   message: string;  // the core's refusal in the page's language, or empty
   view: View;
   lines?: Int32Array;  // step, x0, y0, x1, y1 of the globe lines (init only)
-  bytes?: Uint8Array;  // the DNL file of a save
+  bytes?: Uint8Array;  // the DNL file of a save, an export
+  rows?: TextRows;     // when the text list changed
+  info?: TextInfo | null;
+  hit?: number;        // the row a search found, -1 for none
+  report?: TextReport | null;
 }

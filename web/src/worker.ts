@@ -49,13 +49,14 @@ async function decode(file: Blob): Promise<ImageData | null> {
 async function fit(core: ZarveloCore, file: Blob, s: FitSettings): Promise<boolean> {
   const bytes = new Uint8Array(await file.arrayBuffer());
   if (isBmp(bytes)) {
-    return core._zv_fit_bmp(copyIn(core, bytes), bytes.length, s.target, s.mode, s.colours, s.background) === 1;
+    return core._zv_fit_bmp(copyIn(core, bytes), bytes.length, s.target, s.mode, s.colours, s.background,
+      s.zoom, s.centre ? s.centre[0] : -1, s.centre ? s.centre[1] : -1) === 1;
   }
   const image = await decode(file);
   if (!image) return core._zv_photo_undecodable() === 1;
   const rgba = new Uint8Array(image.data.buffer, image.data.byteOffset, image.data.byteLength);
   return core._zv_fit_photo(copyIn(core, rgba), image.width, image.height, s.target, s.mode, s.colours,
-    s.background, 1, -1, -1) === 1;
+    s.background, s.zoom, s.centre ? s.centre[0] : -1, s.centre ? s.centre[1] : -1) === 1;
 }
 
 async function handle(core: ZarveloCore, request: Request): Promise<Omit<Reply, 'id' | 'view' | 'message'>> {
@@ -96,8 +97,45 @@ async function handle(core: ZarveloCore, request: Request): Promise<Omit<Reply, 
     case 'accept': return { ok: core._zv_accept_saved(request.mode) === 1 };
     case 'fit': return { ok: await fit(core, request.file, request.settings) };
     case 'apply': return { ok: core._zv_apply_fit() === 1 };
+    case 'textInfo': return { ok: true, info: JSON.parse(core.UTF8ToString(core._zv_text_info(request.position, request.overlong ? 1 : 0))) };
+    case 'textStore': {
+      const text = stringIn(core, request.text);
+      const ok = core._zv_text_store(request.position, text, request.overlong ? 1 : 0) === 1;
+      core._free(text);
+      return { ok, info: JSON.parse(core.UTF8ToString(core._zv_text_info(request.position, request.overlong ? 1 : 0))) };
+    }
+    case 'textSearch': {
+      const pattern = stringIn(core, request.pattern);
+      const hit = core._zv_text_search(pattern, request.restart ? 1 : 0);
+      core._free(pattern);
+      return { ok: true, hit };
+    }
+    case 'textExport': return { ok: true, bytes: out(core, core._zv_text_export(request.table ? 1 : 0)) };
+    case 'textImport': {
+      const bytes = new Uint8Array(request.bytes);
+      const ok = core._zv_text_import(copyIn(core, bytes), bytes.length, request.overlong ? 1 : 0) === 1;
+      return { ok, report: ok ? JSON.parse(core.UTF8ToString(core._zv_text_report())) : undefined };
+    }
+    case 'textAccept': return { ok: core._zv_text_accept() === 1 };
+    case 'textReread': core._zv_text_reread(); return { ok: true };
+    case 'exportBin': return { ok: true, bytes: out(core, core._zv_export_bin()) };
+    case 'exportBmp': return { ok: true, bytes: out(core, core._zv_export_bmp(request.logo ? 1 : 0, request.day ? 1 : 0)) };
   }
 }
+
+function stringIn(core: ZarveloCore, text: string): number {
+  const length = core.lengthBytesUTF8(text) + 1;
+  const ptr = core._malloc(length);
+  core.stringToUTF8(text, ptr, length);
+  return ptr;
+}
+
+function out(core: ZarveloCore, ptr: number): Uint8Array {
+  return core.HEAPU8.slice(ptr, ptr + core._zv_out_size());
+}
+
+// The text list goes to the page only when it changed.
+let textsSent = -1;
 
 // One request at a time, in order.
 let queue: Promise<unknown> = Promise.resolve();
@@ -107,6 +145,10 @@ self.onmessage = (event: MessageEvent<{ id: number; request: Request }>) => {
     const { id, request } = event.data;
     const result = await handle(core, request);
     const reply: Reply = { id, ...result, message: core.UTF8ToString(core._zv_message()), view: view(core) };
+    if (reply.view.state.texts.generation !== textsSent) {
+      textsSent = reply.view.state.texts.generation;
+      reply.rows = JSON.parse(core.UTF8ToString(core._zv_text_rows()));
+    }
     const transfer: Transferable[] = [];
     if (reply.bytes) transfer.push(reply.bytes.buffer);
     (self as unknown as Worker).postMessage(reply, transfer);

@@ -22,10 +22,23 @@ export interface ZarveloCore {
   _zv_accept_saved(mode: number): number;
   _zv_fit_photo(rgba: number, w: number, h: number, target: number, mode: number, colours: number,
     background: number, zoom: number, cx: number, cy: number): number;
-  _zv_fit_bmp(bytes: number, size: number, target: number, mode: number, colours: number, background: number): number;
+  _zv_fit_bmp(bytes: number, size: number, target: number, mode: number, colours: number, background: number,
+    zoom: number, cx: number, cy: number): number;
   _zv_fit_preview(): number;
   _zv_apply_fit(): number;
   _zv_photo_undecodable(): number;
+  _zv_text_rows(): number;
+  _zv_text_info(position: number, allowOverlong: number): number;
+  _zv_text_store(position: number, utf8: number, allowOverlong: number): number;
+  _zv_text_search(utf8: number, restart: number): number;
+  _zv_text_export(table: number): number;
+  _zv_text_import(bytes: number, size: number, allowOverlong: number): number;
+  _zv_text_report(): number;
+  _zv_text_accept(): number;
+  _zv_text_reread(): void;
+  _zv_export_bin(): number;
+  _zv_export_bmp(which: number, day: number): number;
+  _zv_out_size(): number;
   UTF8ToString(ptr: number): string;
   stringToUTF8(text: string, ptr: number, max: number): void;
   lengthBytesUTF8(text: string): number;
