@@ -12,7 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
 
 using namespace zarvelo;
 using test::TempDir;
@@ -90,6 +95,41 @@ Bytes withExifOrientation(const Bytes& jpeg, std::uint16_t orientation) {
     out.insert(out.end(), app1.begin(), app1.end());
     out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
     return out;
+}
+
+// What the process writes to its standard error while `work` runs.
+template <class Work>
+std::string stderrOf(Work work) {
+    std::fflush(stderr);
+    std::FILE* capture = std::tmpfile();
+    const int saved = dup(2);
+    dup2(fileno(capture), 2);
+    work();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string text;
+    std::rewind(capture);
+    for (int c; (c = std::fgetc(capture)) != EOF;) text += static_cast<char>(c);
+    std::fclose(capture);
+    return text;
+}
+
+// The JPEG with its frame header's height set to `height`.
+Bytes withFrameHeight(Bytes jpeg, std::uint16_t height) {
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            return jpeg;
+        }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+Bytes fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 class PhotoFileTest : public ::testing::Test {
@@ -238,4 +278,45 @@ TEST_F(PhotoFileTest, RefusalsAreGermanAndNameTheFile) {
     appended.insert(appended.end(), 500, 0x33);
     const Result<Photo> withTail = loadPhotoFile(put("tail.jpg", appended));
     EXPECT_TRUE(withTail.ok()) << withTail.message();
+}
+
+// Each hostile or broken file is refused as damaged before or by its reader, and no library's
+// own English line reaches the console beside the German message.
+TEST_F(PhotoFileTest, BrokenFilesAreRefusedQuietly) {
+    QImage noisy(96, 64, QImage::Format_RGB888);
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) noisy.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y) % 256, (x ^ y) * 4 % 256));
+    const Bytes png = encoded(noisy, "png"), tiff = encoded(noisy, "tiff"), jpeg = encoded(noisy, "jpg", 90);
+    Bytes damagedPng = png;
+    for (std::size_t i = 60; i < damagedPng.size() - 20; i += 7) damagedPng[i] ^= 0x5A;
+    Bytes damagedTiff = tiff;
+    for (std::size_t i = 8; i < damagedTiff.size(); i += 5) damagedTiff[i] ^= 0x33;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    std::vector<Case> cases = {
+        {"damaged PNG", damagedPng},
+        {"cut PNG", Bytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2))},
+        {"damaged TIFF", damagedTiff},
+        {"cut TIFF", Bytes(tiff.begin(), tiff.begin() + static_cast<std::ptrdiff_t>(tiff.size() / 2))},
+        {"JPEG claiming twice its height", withFrameHeight(jpeg, 128)},
+        {"JPEG claiming forty times its height", withFrameHeight(jpeg, 2560)},
+        {"HEIC box without a picture", Bytes{0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0, 'm', 'i', 'f', '1',
+                                             'h', 'e', 'i', 'c', 0, 0, 0, 8, 'm', 'e', 't', 'a'}},
+    };
+    if (std::filesystem::exists(kConvert)) {
+        const std::string path = dir.file("whole.gif");
+        ASSERT_EQ(std::system((kConvert.string() + " -size 64x48 plasma:red-blue -colors 64 " + path).c_str()), 0);
+        const Bytes whole = fileBytes(path);
+        cases.push_back({"GIF cut in half", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2))});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result<Photo> decoded = Photo{};
+        const std::string console = stderrOf([&] { decoded = decodePhoto(c.bytes, PhotoReaders{}); });
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_TRUE(decoded.is(WorkspaceMessage::PhotoDamaged) || decoded.is(WorkspaceMessage::PhotoUnsupported)) << decoded.message();
+        EXPECT_EQ(console, "");
+    }
 }
