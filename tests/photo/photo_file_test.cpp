@@ -18,6 +18,7 @@
 #include <iterator>
 
 #include <unistd.h>
+#include <zlib.h>
 
 using namespace zarvelo;
 using test::TempDir;
@@ -66,6 +67,38 @@ void chunk(Bytes& png, const char* type, const Bytes& data) {
     body.insert(body.end(), data.begin(), data.end());
     png.insert(png.end(), body.begin(), body.end());
     putBE(png, crc32(body.data(), body.size()));
+}
+
+// A 16-bit RGB PNG of one colour, compressed row by row: a few hundred kilobytes for a picture
+// that decodes to 8 bytes a pixel.
+Bytes png48(std::uint32_t w, std::uint32_t h) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    putBE(ihdr, w);
+    putBE(ihdr, h);
+    ihdr.insert(ihdr.end(), {16, 2, 0, 0, 0});
+    chunk(png, "IHDR", ihdr);
+    Bytes row(1 + 6 * static_cast<std::size_t>(w));
+    for (std::size_t i = 1; i < row.size(); i += 6)  // 200, 50, 100 in 16 bits
+        for (const auto& [at, v] : {std::pair{0, 0xC8}, {2, 0x32}, {4, 0x64}}) row[i + at] = row[i + at + 1] = static_cast<std::uint8_t>(v);
+    z_stream z{};
+    deflateInit(&z, 1);
+    Bytes idat, out(1 << 16);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        z.next_in = row.data();
+        z.avail_in = static_cast<uInt>(row.size());
+        const int flush = y + 1 == h ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, flush);
+            idat.insert(idat.end(), out.begin(), out.end() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    chunk(png, "IDAT", idat);
+    chunk(png, "IEND", {});
+    return png;
 }
 
 // A PNG whose header claims the size but whose pixel data is a few bytes only.
@@ -319,4 +352,17 @@ TEST_F(PhotoFileTest, BrokenFilesAreRefusedQuietly) {
         EXPECT_TRUE(decoded.is(WorkspaceMessage::PhotoDamaged) || decoded.is(WorkspaceMessage::PhotoUnsupported)) << decoded.message();
         EXPECT_EQ(console, "");
     }
+}
+
+// The pixel count decides, whatever the depth: 16 bits a channel just under the limit is read
+// (the toolkit's own allocation limit would refuse it as damaged), one row more is refused by size.
+TEST_F(PhotoFileTest, SixteenBitPhotosUpToThePixelLimit) {
+    const Result<Photo> largest = loadPhotoFile(put("largest.png", png48(10000, 5000)));
+    ASSERT_TRUE(largest.ok()) << largest.message();
+    EXPECT_EQ(largest->picture.width, 10000);
+    EXPECT_EQ(largest->picture.height, 5000);
+    EXPECT_EQ(largest->picture.at(9999, 4999), (Rgb{200, 50, 100}));
+    const Result<Photo> over = loadPhotoFile(put("over.png", png48(10000, 5001)));
+    ASSERT_FALSE(over.ok());
+    EXPECT_NE(over.message().find("10000 x 5001 Pixeln zu groß"), std::string::npos) << over.message();
 }
