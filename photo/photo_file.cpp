@@ -1,6 +1,7 @@
 #include "photo/photo_file.hpp"
 
 #include "graphics/photo_road.hpp"
+#include "photo/cmyk_jpeg.hpp"
 #include "photo/decoded_picture.hpp"
 #include "photo/heif_photo.hpp"
 #include "photo/jxl_photo.hpp"
@@ -119,6 +120,11 @@ std::variant<Photo, PhotoDecodeFailure> QtPhotoDecoder::decode(ByteView bytes) c
     Reader reader(bytes);
     QImageReader::setAllocationLimit(kAllocationLimitMb);
     const QByteArray format = reader->format();  // empty once read
+    if (format == "jpeg") {
+        std::variant<std::monostate, QImage, PhotoDecodeFailure> cmyk = decodeCmykJpeg(bytes);
+        if (const auto* failure = std::get_if<PhotoDecodeFailure>(&cmyk)) return *failure;
+        if (auto* inks = std::get_if<QImage>(&cmyk)) return finishedPhoto(std::move(*inks), reader->transformation());
+    }
     QImage image;
     if (!reader->read(&image) || image.isNull()) return readerFailure(reader->error());
     if (QuietReaders::dataRanOut()) return PhotoDecodeFailure::Damaged;
