@@ -230,6 +230,54 @@ int main(int argc, char** argv) {
         write(dir / "start_rle8", 1, bmpFile(320, 234, 8, 1, greyTable(16), rle8));
         write(dir / "start_rle4", 0, bmpFile(320, 234, 4, 2, greyTable(16), rle4));
     }
+    if (target == "fuzz_photo") {
+        // Script byte (format, header known, answer), header width and height, then the file:
+        // the marker structure of JPEGs whole, cut and progressive, one with a camera's EXIF
+        // Adobe RGB marking, GIFs whole and cut, a BMP.
+        const auto seed = [&](const std::string& name, std::uint8_t script, std::uint16_t w, std::uint16_t h, const Bytes& file) {
+            Bytes body = {static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w), static_cast<std::uint8_t>(h >> 8),
+                          static_cast<std::uint8_t>(h)};
+            body.insert(body.end(), file.begin(), file.end());
+            write(dir / name, script, body);
+        };
+        const auto jpeg = [](std::uint8_t frame, std::uint16_t w, std::uint16_t h, std::size_t coded, int scans, bool end) {
+            Bytes b = {0xFF, 0xD8, 0xFF, frame, 0x00, 17, 8, static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h),
+                       static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w), 3, 1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1};
+            for (int s = 0; s < scans; ++s) {
+                b.insert(b.end(), {0xFF, 0xDA, 0x00, 0x08, 1, 1, 0x00, 0, 63, 0});
+                for (std::size_t i = 0; i < coded; ++i) {
+                    if (i % 97 == 5) b.insert(b.end(), {0xFF, 0x00});  // a stuffed FF
+                    else b.push_back(0x5A);
+                }
+                b.insert(b.end(), {0xFF, 0xD3, 0x11});
+            }
+            if (end) b.insert(b.end(), {0xFF, 0xD9});
+            return b;
+        };
+        seed("jpeg_whole", 0x08 | 2, 64, 64, jpeg(0xC0, 64, 64, 40, 1, true));
+        seed("jpeg_cut", 0x08 | 2, 64, 64, jpeg(0xC0, 64, 64, 40, 1, false));
+        seed("jpeg_claiming", 0x08 | 2, 6000, 4000, jpeg(0xC0, 6000, 4000, 300, 1, true));
+        seed("jpeg_progressive", 0x08 | 2, 32, 32, jpeg(0xC2, 32, 32, 12, 12, true));
+        seed("jpeg_scans", 2, 16, 16, jpeg(0xC2, 16, 16, 2, 120, true));
+        seed("jpeg_over_limit", 0x08 | 2, 10000, 5001, jpeg(0xC0, 10000, 5001, 40, 1, true));
+        const Bytes tiff = {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 1, 0x87, 0x69, 0, 4, 0, 0, 0, 1, 0, 0, 0, 26, 0, 0, 0, 0,
+                            0, 2, 0xA0, 0x01, 0, 3, 0, 0, 0, 1, 0xFF, 0xFF, 0, 0, 0xA0, 0x05, 0, 4, 0, 0, 0, 1, 0, 0, 0, 56,
+                            0, 0, 0, 0, 0, 1, 0, 1, 0, 2, 0, 0, 0, 4, 'R', '0', '3', 0, 0, 0, 0, 0};
+        Bytes exif = {0xFF, 0xD8, 0xFF, 0xE1, 0, static_cast<std::uint8_t>(tiff.size() + 8), 'E', 'x', 'i', 'f', 0, 0};
+        exif.insert(exif.end(), tiff.begin(), tiff.end());
+        const Bytes rest = jpeg(0xC0, 16, 16, 20, 1, true);
+        exif.insert(exif.end(), rest.begin() + 2, rest.end());
+        seed("jpeg_exif_adobe", 0x08 | 0x30 | 2, 16, 16, exif);
+        const Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+                           0x21, 0xF9, 4, 0, 0, 0, 0, 0, 0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0x81, 1, 2, 3, 4, 5, 6,
+                           2, 3, 0x84, 0x8F, 0x09, 0x00, 0x3B};
+        seed("gif_whole", 0x08 | 3, 2, 2, gif);
+        seed("gif_cut", 0x08 | 3, 2, 2, Bytes(gif.begin(), gif.end() - 4));
+        seed("damaged_other", 0x08 | 0x10 | 4, 33, 7, {1, 2, 3, 4});
+        seed("short_pixels", 0x20 | 4, 33, 7, {1, 2, 3, 4});
+        const Bytes bmpRow = rows(2, 2, 24, [](int y, Bytes& r) { r.insert(r.end(), {10, 20, static_cast<std::uint8_t>(y), 40, 50, 60}); });
+        seed("bmp", 1, 2, 2, bmpFile(2, 2, 24, 0, {}, bmpRow));
+    }
     if (target == "fuzz_fit") {
         // Image data size (3 bytes), entries - 8, flags, then pixel bytes.
         struct Seed {

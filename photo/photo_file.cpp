@@ -1,9 +1,11 @@
 #include "photo/photo_file.hpp"
 
 #include "graphics/photo_road.hpp"
+#include "photo/cmyk_jpeg.hpp"
 #include "photo/decoded_picture.hpp"
 #include "photo/heif_photo.hpp"
 #include "photo/jxl_photo.hpp"
+#include "photo/quiet_console.hpp"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -34,19 +36,29 @@ PhotoDecodeFailure readerFailure(QImageReader::ImageReaderError error) {
 }
 
 // The readers report in English on the console; the photo road's German message says it
-// instead. (libpng writes its own errors to stderr directly, out of reach.)
+// instead; what the libraries write to stderr directly QuietConsole keeps away.
 class QuietReaders {
 public:
-    QuietReaders() { previous_ = qInstallMessageHandler(&QuietReaders::handle); }
+    QuietReaders() {
+        dataRanOut_ = false;
+        previous_ = qInstallMessageHandler(&QuietReaders::handle);
+    }
     ~QuietReaders() { qInstallMessageHandler(previous_); }
+
+    // libjpeg only warns when a scan's data end before its blocks do, and the reader
+    // paints the rest grey; that is a damaged file.
+    static bool dataRanOut() { return dataRanOut_; }
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
         const std::string_view category = context.category ? context.category : "";
+        if (category == "qt.gui.imageio.jpeg" && text.contains(QLatin1String("premature end"), Qt::CaseInsensitive))
+            dataRanOut_ = true;
         const bool reader = category.starts_with("qt.gui.imageio") || category.starts_with("qt.gui.icc");
         if (!reader && previous_) previous_(type, context, text);
     }
     static inline QtMessageHandler previous_ = nullptr;
+    static inline thread_local bool dataRanOut_ = false;
 };
 
 // A reader over bytes the caller keeps alive, quiet while it lives.
@@ -63,6 +75,7 @@ public:
     QImageReader* operator->() { return reader_.get(); }
 
 private:
+    QuietConsole console_;
     QuietReaders quiet_;
     QByteArray data_;
     QBuffer buffer_;
@@ -92,6 +105,7 @@ PhotoFormat QtPhotoDecoder::format(ByteView bytes) const {
     if (format.isEmpty()) return PhotoFormat::Unknown;
     if (format == "bmp") return PhotoFormat::Bmp;
     if (format == "jpeg") return PhotoFormat::Jpeg;
+    if (format == "gif") return PhotoFormat::Gif;
     return PhotoFormat::Other;
 }
 
@@ -106,17 +120,30 @@ std::variant<Photo, PhotoDecodeFailure> QtPhotoDecoder::decode(ByteView bytes) c
     Reader reader(bytes);
     QImageReader::setAllocationLimit(kAllocationLimitMb);
     const QByteArray format = reader->format();  // empty once read
+    if (format == "jpeg") {
+        std::variant<std::monostate, QImage, PhotoDecodeFailure> cmyk = decodeCmykJpeg(bytes);
+        if (const auto* failure = std::get_if<PhotoDecodeFailure>(&cmyk)) return *failure;
+        if (auto* inks = std::get_if<QImage>(&cmyk)) return finishedPhoto(std::move(*inks), reader->transformation());
+    }
     QImage image;
     if (!reader->read(&image) || image.isNull()) return readerFailure(reader->error());
+    if (QuietReaders::dataRanOut()) return PhotoDecodeFailure::Damaged;
     image.setColorSpace(colourSpaceOf(image, format, bytes));
     return finishedPhoto(std::move(image), reader->transformation());
 }
 
-PhotoFormat PhotoReaders::format(ByteView bytes) const { return decoderFor(bytes).format(bytes); }
+PhotoFormat PhotoReaders::format(ByteView bytes) const {
+    const QuietConsole quiet;
+    return decoderFor(bytes).format(bytes);
+}
 
-std::optional<PhotoSize> PhotoReaders::headerSize(ByteView bytes) const { return decoderFor(bytes).headerSize(bytes); }
+std::optional<PhotoSize> PhotoReaders::headerSize(ByteView bytes) const {
+    const QuietConsole quiet;
+    return decoderFor(bytes).headerSize(bytes);
+}
 
 std::variant<Photo, PhotoDecodeFailure> PhotoReaders::decode(ByteView bytes) const {
+    const QuietConsole quiet;
     return decoderFor(bytes).decode(bytes);
 }
 

@@ -17,7 +17,7 @@ case "${1:-all}" in
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-image-formats-plugins libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libheif-dev libjxl-dev
+  libheif-dev libjxl-dev liblcms2-dev libjpeg-dev
   libheif-examples libavif-bin libjxl-tools colord-data
   xvfb xauth fonts-dejavu-core fonts-urw-base35 imagemagick
   desktop-file-utils appstream libxml2-utils shared-mime-info dpkg-dev file librsvg2-bin man-db

@@ -7,8 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <utility>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace zarvelo {
 
@@ -25,23 +26,113 @@ Failure decodeFailure(PhotoDecodeFailure failure) {
 
 }  // namespace
 
-bool jpegComplete(ByteView b) {
+namespace {
+
+// The marker structure of a JPEG, walked up to its end marker or the first byte that breaks it.
+struct JpegWalk {
+    bool complete = false;  // the end marker reached
+    int scans = 0;
+    std::size_t codedBytes = 0;  // entropy-coded data of every scan, stuffing and restarts included
+    std::uint8_t frameMarker = 0;
+    ByteView frameHeader;
+};
+
+bool isFrameMarker(std::uint8_t marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+JpegWalk walkJpeg(ByteView b) {
+    JpegWalk walk;
     std::size_t i = 2;  // after the start marker
     while (i + 1 < b.size()) {
-        if (b[i] != 0xFF) return false;
+        if (b[i] != 0xFF) break;
         const std::uint8_t marker = b[i + 1];
         if (marker == 0xFF) {  // fill byte
             ++i;
             continue;
         }
-        if (marker == 0xD9) return true;
-        if (i + 3 >= b.size()) return false;
+        if (marker == 0xD9) {
+            walk.complete = true;
+            break;
+        }
+        if (i + 3 >= b.size()) break;
         const std::size_t length = (static_cast<std::size_t>(b[i + 2]) << 8) | b[i + 3];
-        if (length < 2) return false;
+        if (length < 2) break;
+        const std::size_t body = i + 4;
         i += 2 + length;
+        if (isFrameMarker(marker) && walk.frameMarker == 0 && i <= b.size()) {
+            walk.frameMarker = marker;
+            walk.frameHeader = b.subspan(body, length - 2);
+        }
         if (marker != 0xDA) continue;
+        ++walk.scans;
         // Entropy-coded data: FF 00 is a data byte, FF D0..D7 a restart; anything else ends the scan.
+        const std::size_t data = i;
         while (i + 1 < b.size() && !(b[i] == 0xFF && b[i + 1] != 0x00 && (b[i + 1] < 0xD0 || b[i + 1] > 0xD7))) ++i;
+        if (i > data) walk.codedBytes += i - data;
+    }
+    return walk;
+}
+
+}  // namespace
+
+bool jpegComplete(ByteView b) { return walkJpeg(b).complete; }
+
+int jpegScanCount(ByteView b) { return walkJpeg(b).scans; }
+
+bool jpegDataHoldsFrame(ByteView b) {
+    const JpegWalk walk = walkJpeg(b);
+    const int bitsPerBlock = walk.frameMarker == 0xC0 || walk.frameMarker == 0xC1 ? 2 : walk.frameMarker == 0xC2 ? 1 : 0;
+    ByteReader r(walk.frameHeader);
+    const std::optional<std::uint32_t> precision = r.be(1), height = r.be(2), width = r.be(2), count = r.be(1);
+    // A height of 0 is given later (a DNL marker); such a frame is left to the decoder.
+    if (bitsPerBlock == 0 || !precision || !count || !height || !width || *height == 0) return true;
+    struct Sampling {
+        std::uint32_t h, v;
+    };
+    std::vector<Sampling> components;
+    std::uint32_t hMax = 0, vMax = 0;
+    for (std::uint32_t c = 0; c < *count; ++c) {
+        const std::optional<std::uint32_t> id = r.be(1), hv = r.be(1), table = r.be(1);
+        if (!id || !hv || !table) return true;
+        const Sampling s{*hv >> 4, *hv & 15u};
+        if (s.h == 0 || s.v == 0) return true;
+        hMax = std::max(hMax, s.h);
+        vMax = std::max(vMax, s.v);
+        components.push_back(s);
+    }
+    auto ceilDiv = [](std::uint64_t a, std::uint64_t d) { return (a + d - 1) / d; };
+    std::uint64_t blocks = 0;
+    for (const Sampling& s : components)
+        blocks += ceilDiv(ceilDiv(std::uint64_t{*width} * s.h, hMax), 8) * ceilDiv(ceilDiv(std::uint64_t{*height} * s.v, vMax), 8);
+    return std::uint64_t{walk.codedBytes} * 8 >= blocks * static_cast<std::uint64_t>(bitsPerBlock);
+}
+
+bool gifComplete(ByteView b) {
+    ByteReader r(b);
+    // Signature, version, logical screen (width, height, flags, background, aspect).
+    if (!r.take(10)) return false;
+    const std::optional<std::uint32_t> screenFlags = r.be(1);
+    if (!screenFlags || !r.take(2)) return false;
+    auto colourTable = [&r](std::uint32_t flags) { return (flags & 0x80u) == 0 || r.take(3u << ((flags & 7u) + 1)).has_value(); };
+    auto subBlocks = [&r] {
+        while (const std::optional<std::uint32_t> n = r.be(1)) {
+            if (*n == 0) return true;
+            if (!r.take(*n)) return false;
+        }
+        return false;
+    };
+    if (!colourTable(*screenFlags)) return false;
+    while (const std::optional<std::uint32_t> introducer = r.be(1)) {
+        if (*introducer == 0x21) {  // extension: label, then its blocks
+            if (!r.take(1) || !subBlocks()) return false;
+        } else if (*introducer == 0x2C) {  // picture: position and size, flags, table, code size, data
+            if (!r.take(8)) return false;
+            const std::optional<std::uint32_t> flags = r.be(1);
+            return flags && colourTable(*flags) && r.take(1) && subBlocks();
+        } else {
+            return false;  // the trailer or damage before any picture
+        }
     }
     return false;
 }
@@ -113,26 +204,6 @@ bool exifMarksAdobeRgb(ByteView jpeg) {
     return text == ((std::uint32_t('R') << 16) | (std::uint32_t('0') << 8) | std::uint32_t('3'));
 }
 
-int jpegScanCount(ByteView b) {
-    int scans = 0;
-    std::size_t i = 2;
-    while (i + 3 < b.size() && b[i] == 0xFF) {
-        const std::uint8_t marker = b[i + 1];
-        if (marker == 0xFF) {
-            ++i;
-            continue;
-        }
-        if (marker == 0xD9) break;
-        const std::size_t length = (static_cast<std::size_t>(b[i + 2]) << 8) | b[i + 3];
-        if (length < 2) break;
-        i += 2 + length;
-        if (marker != 0xDA) continue;
-        ++scans;
-        while (i + 1 < b.size() && !(b[i] == 0xFF && b[i + 1] != 0x00 && (b[i + 1] < 0xD0 || b[i + 1] > 0xD7))) ++i;
-    }
-    return scans;
-}
-
 Result<Photo> decodePhoto(ByteView bytes, const PhotoDecoder& decoder) {
     if (bytes.empty()) return Status::failure(WorkspaceMessage::PhotoFileEmpty);
     const PhotoFormat format = decoder.format(bytes);
@@ -150,6 +221,8 @@ Result<Photo> decodePhoto(ByteView bytes, const PhotoDecoder& decoder) {
         return Status::failure(WorkspaceMessage::PhotoTooManyScans, kMaxJpegScans);
     if (const std::optional<PhotoSize> size = decoder.headerSize(bytes))
         if (Status s = checkPhotoSize(size->width, size->height); !s.ok()) return s.error();
+    if (format == PhotoFormat::Jpeg && !jpegDataHoldsFrame(bytes)) return Status::failure(WorkspaceMessage::PhotoDamaged);
+    if (format == PhotoFormat::Gif && !gifComplete(bytes)) return Status::failure(WorkspaceMessage::PhotoDamaged);
     std::variant<Photo, PhotoDecodeFailure> decoded = decoder.decode(bytes);
     if (const auto* failure = std::get_if<PhotoDecodeFailure>(&decoded)) return decodeFailure(*failure);
     Photo photo = std::get<Photo>(std::move(decoded));

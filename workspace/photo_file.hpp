@@ -20,7 +20,7 @@ namespace zarvelo {
 inline constexpr std::size_t kMaxPhotoFileSize = 256u << 20;
 
 // Which reader of the front end's decoder takes the bytes.
-enum class PhotoFormat { Unknown, Bmp, Jpeg, Other };
+enum class PhotoFormat { Unknown, Bmp, Jpeg, Gif, Other };
 
 // Why the decoder gave no pixels.
 enum class PhotoDecodeFailure { UnknownFormat, Damaged, Unsupported };
@@ -53,6 +53,16 @@ inline constexpr int kMaxJpegScans = 100;
 
 // The JPEG's scans (start-of-scan markers) counted up to the end marker.
 int jpegScanCount(ByteView bytes);
+
+// Whether the JPEG's coded data can hold the pixels its frame header claims: every 8 x 8 block
+// costs at least two bits in a sequential file (a DC code and an end of block), one in a
+// progressive file (its first DC scan). The readers show the blocks without data as flat grey.
+// Arithmetic-coded and lossless files have no such floor and pass.
+bool jpegDataHoldsFrame(ByteView bytes);
+
+// The toolkit paints the rows of a cut GIF black; complete means the first picture's data end
+// with their terminating block.
+bool gifComplete(ByteView bytes);
 
 // Cameras set to Adobe RGB often say so only in EXIF: colour space "uncalibrated" with the
 // interoperability index "R03", or the colour space value 2 some makers write.

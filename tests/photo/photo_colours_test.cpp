@@ -8,12 +8,19 @@
 
 #include <QImage>
 
+#include <lcms2.h>
+
+#include <cstdio>
+
+#include <jpeglib.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <string>
 
@@ -269,5 +276,121 @@ TEST_F(PhotoColoursTest, HeicAvifAndJpegXlAreReadWithProfileAndTurn) {
         const double dE = meanDeltaE(loaded->picture, c.turned ? turnedClockwise(expected) : expected);
         std::printf("%s: mean dE00 %.3f\n", c.name, dE);
         EXPECT_LT(dE, 0.5);
+    }
+}
+
+namespace {
+
+// A print profile of our own making (ImageMagick has none to give): inks with dot gain on a
+// slightly warm paper, a black that is not quite neutral, so the plain conversion misses it.
+bool writePrintProfile(const std::string& path) {
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile(), lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    auto sampler = [](const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) -> cmsInt32Number {
+        double rgb[3];
+        const double k = std::pow(in[3] / 65535.0, 0.8);
+        const double paper[3] = {0.98, 0.96, 0.90}, black[3] = {0.08, 0.07, 0.10};
+        for (int c = 0; c < 3; ++c) {
+            const double left = 1 - std::pow(in[c] / 65535.0, 0.7);
+            rgb[c] = (paper[c] * left) * (1 - k) + black[c] * k * left;
+        }
+        cmsCIELab l;
+        cmsDoTransform(static_cast<cmsHTRANSFORM>(cargo), rgb, &l, 1);
+        cmsFloat2LabEncoded(out, &l);
+        return 1;
+    };
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 4.3);
+    cmsSetDeviceClass(profile, cmsSigOutputClass);
+    cmsSetColorSpace(profile, cmsSigCmykData);
+    cmsSetPCS(profile, cmsSigLabData);
+    cmsPipeline* lut = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsStage* grid = cmsStageAllocCLut16bit(nullptr, 11, 4, 3, nullptr);
+    cmsStageSampleCLut16bit(grid, sampler, toLab, 0);
+    // As an lutAtoBType holds it: curves, grid, curves.
+    cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+    cmsPipelineInsertStage(lut, cmsAT_END, grid);
+    cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+    cmsMLU* name = cmsMLUalloc(nullptr, 1);
+    cmsMLUsetASCII(name, "en", "US", "Test print");
+    const bool ok = cmsWriteTag(profile, cmsSigAToB0Tag, lut) && cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ()) &&
+                    cmsWriteTag(profile, cmsSigProfileDescriptionTag, name) && cmsSaveProfileToFile(profile, path.c_str());
+    cmsMLUfree(name);
+    cmsPipelineFree(lut);
+    cmsCloseProfile(profile);
+    cmsDeleteTransform(toLab);
+    cmsCloseProfile(lab);
+    cmsCloseProfile(srgb);
+    return ok;
+}
+
+// The inks (C, M, Y, K a pixel) as a JPEG that stores them plainly: no Adobe marker, not inverted.
+// ImageMagick always writes the Adobe kind.
+bool writePlainCmykJpeg(const std::string& path, const Bytes& inks, int width, int height) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, JCS_CMYK);
+    info.write_Adobe_marker = FALSE;
+    jpeg_set_quality(&info, 98, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<JSAMPLE*>(inks.data() + std::size_t{info.next_scanline} * 4 * static_cast<std::size_t>(width));
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(file) == 0;
+}
+
+}  // namespace
+
+// CMYK JPEGs as ImageMagick writes them (Adobe-inverted), the same inks stored plainly without
+// the Adobe marker, and with a print profile; each against ImageMagick's own conversion.
+TEST_F(PhotoColoursTest, CmykJpegsOfEveryKind) {
+    const std::string adobe = cube("adobe-cmyk.jpg", "-colorspace CMYK -quality 98");
+    const std::string inks = dir.file("inks.cmyk"), plain = dir.file("plain-cmyk.jpg");
+    ASSERT_TRUE(run("convert hald:4 -colorspace CMYK -depth 8 cmyk:" + inks));
+    std::ifstream in(inks, std::ios::binary);
+    ASSERT_TRUE(writePlainCmykJpeg(plain, Bytes(std::istreambuf_iterator<char>(in), {}), 64, 64));
+    const std::string icc = dir.file("print.icc");
+    ASSERT_TRUE(writePrintProfile(icc));
+    const std::string printed = cube("print-cmyk.jpg", "-colorspace CMYK -profile " + icc + " -quality 98");
+
+    auto converted = [&](const std::string& options) {
+        const std::string out = dir.file("reference.png");
+        EXPECT_TRUE(run("convert " + options + " -depth 8 " + out));
+        return rawPixels(out);
+    };
+    struct Case {
+        const char* name;
+        std::string path;
+        RgbImage expected;
+        bool readerWrong;  // the toolkit's reader alone gets it wrong
+    };
+    const Case cases[] = {
+        {"Adobe-inverted, no profile", adobe, converted(adobe + " -colorspace sRGB"), false},
+        {"plain, no profile", plain, converted("-size 64x64 -depth 8 cmyk:" + inks + " -colorspace sRGB"), true},
+        {"print profile", printed, reference(printed), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<Photo> loaded = loadPhotoFile(c.path);
+        ASSERT_TRUE(loaded.ok()) << loaded.message();
+        const double distance = meanDeltaE(loaded->picture, c.expected), reader = meanDeltaE(rawPixels(c.path), c.expected);
+        std::printf("CMYK %s: mean dE00 %.3f (the reader alone %.3f)\n", c.name, distance, reader);
+        EXPECT_LT(distance, 0.5);
+        if (c.readerWrong) {
+            EXPECT_GT(reader, 2.0) << "the case must tell a conversion from none";
+        }
     }
 }

@@ -12,7 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <unistd.h>
+#include <zlib.h>
 
 using namespace zarvelo;
 using test::TempDir;
@@ -63,6 +69,38 @@ void chunk(Bytes& png, const char* type, const Bytes& data) {
     putBE(png, crc32(body.data(), body.size()));
 }
 
+// A 16-bit RGB PNG of one colour, compressed row by row: a few hundred kilobytes for a picture
+// that decodes to 8 bytes a pixel.
+Bytes png48(std::uint32_t w, std::uint32_t h) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes ihdr;
+    putBE(ihdr, w);
+    putBE(ihdr, h);
+    ihdr.insert(ihdr.end(), {16, 2, 0, 0, 0});
+    chunk(png, "IHDR", ihdr);
+    Bytes row(1 + 6 * static_cast<std::size_t>(w));
+    for (std::size_t i = 1; i < row.size(); i += 6)  // 200, 50, 100 in 16 bits
+        for (const auto& [at, v] : {std::pair{0, 0xC8}, {2, 0x32}, {4, 0x64}}) row[i + at] = row[i + at + 1] = static_cast<std::uint8_t>(v);
+    z_stream z{};
+    deflateInit(&z, 1);
+    Bytes idat, out(1 << 16);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        z.next_in = row.data();
+        z.avail_in = static_cast<uInt>(row.size());
+        const int flush = y + 1 == h ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = out.data();
+            z.avail_out = static_cast<uInt>(out.size());
+            deflate(&z, flush);
+            idat.insert(idat.end(), out.begin(), out.end() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    chunk(png, "IDAT", idat);
+    chunk(png, "IEND", {});
+    return png;
+}
+
 // A PNG whose header claims the size but whose pixel data is a few bytes only.
 Bytes pngClaiming(std::uint32_t w, std::uint32_t h) {
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -90,6 +128,41 @@ Bytes withExifOrientation(const Bytes& jpeg, std::uint16_t orientation) {
     out.insert(out.end(), app1.begin(), app1.end());
     out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
     return out;
+}
+
+// What the process writes to its standard error while `work` runs.
+template <class Work>
+std::string stderrOf(Work work) {
+    std::fflush(stderr);
+    std::FILE* capture = std::tmpfile();
+    const int saved = dup(2);
+    dup2(fileno(capture), 2);
+    work();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::string text;
+    std::rewind(capture);
+    for (int c; (c = std::fgetc(capture)) != EOF;) text += static_cast<char>(c);
+    std::fclose(capture);
+    return text;
+}
+
+// The JPEG with its frame header's height set to `height`.
+Bytes withFrameHeight(Bytes jpeg, std::uint16_t height) {
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = static_cast<std::uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<std::uint8_t>(height);
+            return jpeg;
+        }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+Bytes fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
 class PhotoFileTest : public ::testing::Test {
@@ -238,4 +311,58 @@ TEST_F(PhotoFileTest, RefusalsAreGermanAndNameTheFile) {
     appended.insert(appended.end(), 500, 0x33);
     const Result<Photo> withTail = loadPhotoFile(put("tail.jpg", appended));
     EXPECT_TRUE(withTail.ok()) << withTail.message();
+}
+
+// Each hostile or broken file is refused as damaged before or by its reader, and no library's
+// own English line reaches the console beside the German message.
+TEST_F(PhotoFileTest, BrokenFilesAreRefusedQuietly) {
+    QImage noisy(96, 64, QImage::Format_RGB888);
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) noisy.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y) % 256, (x ^ y) * 4 % 256));
+    const Bytes png = encoded(noisy, "png"), tiff = encoded(noisy, "tiff"), jpeg = encoded(noisy, "jpg", 90);
+    Bytes damagedPng = png;
+    for (std::size_t i = 60; i < damagedPng.size() - 20; i += 7) damagedPng[i] ^= 0x5A;
+    Bytes damagedTiff = tiff;
+    for (std::size_t i = 8; i < damagedTiff.size(); i += 5) damagedTiff[i] ^= 0x33;
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    std::vector<Case> cases = {
+        {"damaged PNG", damagedPng},
+        {"cut PNG", Bytes(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2))},
+        {"damaged TIFF", damagedTiff},
+        {"cut TIFF", Bytes(tiff.begin(), tiff.begin() + static_cast<std::ptrdiff_t>(tiff.size() / 2))},
+        {"JPEG claiming twice its height", withFrameHeight(jpeg, 128)},
+        {"JPEG claiming forty times its height", withFrameHeight(jpeg, 2560)},
+        {"HEIC box without a picture", Bytes{0, 0, 0, 24, 'f', 't', 'y', 'p', 'h', 'e', 'i', 'c', 0, 0, 0, 0, 'm', 'i', 'f', '1',
+                                             'h', 'e', 'i', 'c', 0, 0, 0, 8, 'm', 'e', 't', 'a'}},
+    };
+    if (std::filesystem::exists(kConvert)) {
+        const std::string path = dir.file("whole.gif");
+        ASSERT_EQ(std::system((kConvert.string() + " -size 64x48 plasma:red-blue -colors 64 " + path).c_str()), 0);
+        const Bytes whole = fileBytes(path);
+        cases.push_back({"GIF cut in half", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2))});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Result<Photo> decoded = Photo{};
+        const std::string console = stderrOf([&] { decoded = decodePhoto(c.bytes, PhotoReaders{}); });
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_TRUE(decoded.is(WorkspaceMessage::PhotoDamaged) || decoded.is(WorkspaceMessage::PhotoUnsupported)) << decoded.message();
+        EXPECT_EQ(console, "");
+    }
+}
+
+// The pixel count decides, whatever the depth: 16 bits a channel just under the limit is read
+// (the toolkit's own allocation limit would refuse it as damaged), one row more is refused by size.
+TEST_F(PhotoFileTest, SixteenBitPhotosUpToThePixelLimit) {
+    const Result<Photo> largest = loadPhotoFile(put("largest.png", png48(10000, 5000)));
+    ASSERT_TRUE(largest.ok()) << largest.message();
+    EXPECT_EQ(largest->picture.width, 10000);
+    EXPECT_EQ(largest->picture.height, 5000);
+    EXPECT_EQ(largest->picture.at(9999, 4999), (Rgb{200, 50, 100}));
+    const Result<Photo> over = loadPhotoFile(put("over.png", png48(10000, 5001)));
+    ASSERT_FALSE(over.ok());
+    EXPECT_NE(over.message().find("10000 x 5001 Pixeln zu groß"), std::string::npos) << over.message();
 }

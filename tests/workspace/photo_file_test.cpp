@@ -55,6 +55,32 @@ Bytes jpegScans(int scans) {
     return jpegFrame(tail);
 }
 
+// A JPEG whose frame (`marker`: C0 sequential, C2 progressive, C9 arithmetic) claims
+// `width` x `height` in colour 4:2:0 and whose one scan holds `coded` bytes of data.
+Bytes jpegClaiming(std::uint8_t marker, std::uint16_t width, std::uint16_t height, std::size_t coded) {
+    Bytes b = {0xFF, 0xD8, 0xFF, marker, 0x00, 17, 8,
+               static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
+               static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width), 3,
+               1, 0x22, 0, 2, 0x11, 1, 3, 0x11, 1,
+               0xFF, 0xDA, 0x00, 0x0C, 3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0};
+    b.insert(b.end(), coded, 0x5A);
+    b.insert(b.end(), {0xFF, 0xD9});
+    return b;
+}
+
+// A GIF of 2 x 2 pixels with a global table of two colours, a graphic control extension and
+// one picture; `tail` follows the picture's data (a trailer, a second frame, nothing).
+Bytes gif(const Bytes& tail = {0x3B}, std::uint8_t pictureFlags = 0) {
+    Bytes b = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0x80, 0, 0,  // screen, global table of 2
+               0, 0, 0, 255, 255, 255,                                 // the table
+               0x21, 0xF9, 4, 0, 0, 0, 0, 0,                           // graphic control extension
+               0x2C, 0, 0, 0, 0, 2, 0, 2, 0, pictureFlags};            // picture descriptor
+    if (pictureFlags & 0x80) b.insert(b.end(), {1, 2, 3, 4, 5, 6});    // local table of 2
+    b.insert(b.end(), {2, 3, 0x84, 0x8F, 0x09, 0x00});                 // code size, one data block, end
+    b.insert(b.end(), tail.begin(), tail.end());
+    return b;
+}
+
 // A picture that claims a size its pixel bytes do not have (no memory spent on a large one).
 RgbImage claiming(int width, int height, std::size_t bytes) {
     RgbImage picture;
@@ -95,6 +121,57 @@ TEST(JpegComplete, WalksMarkersAndScans) {
     EXPECT_EQ(jpegScanCount(jpegScans(5000)), 5000);
 }
 
+TEST(JpegDataHoldsFrame, TwoBitsABlockSequentialOneProgressive) {
+    // 64 x 64 in 4:2:0: 64 luma and 2 x 16 chroma blocks, 96 in all.
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"sequential, two bits a block", jpegClaiming(0xC0, 64, 64, 24), true},
+        {"sequential, a byte short", jpegClaiming(0xC0, 64, 64, 23), false},
+        {"progressive, one bit a block", jpegClaiming(0xC2, 64, 64, 12), true},
+        {"progressive, a byte short", jpegClaiming(0xC2, 64, 64, 11), false},
+        {"a phone photo's size over a thumbnail's data", jpegClaiming(0xC0, 6000, 4000, 3000), false},
+        {"edge blocks counted whole", jpegClaiming(0xC0, 65, 64, 24), false},
+        {"arithmetic coding has no floor", jpegClaiming(0xC9, 6000, 4000, 10), true},
+        {"height given later", jpegClaiming(0xC0, 6000, 0, 10), true},
+        {"no frame at all", jpegFrame({0xFF, 0xD9}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(jpegDataHoldsFrame(c.bytes), c.holds);
+    }
+}
+
+TEST(GifComplete, WalksToTheEndOfTheFirstPicture) {
+    const Bytes whole = gif();
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"one picture and the trailer", whole, true},
+        {"with a local colour table", gif({0x3B}, 0x80), true},
+        {"without the trailer", gif({}), true},
+        {"an animation cut after its first frame", gif({0x21, 0xF9, 4, 0, 0}), true},
+        {"cut in the picture's data", Bytes(whole.begin(), whole.end() - 3), false},
+        {"cut before the data's end block", Bytes(whole.begin(), whole.end() - 2), false},
+        {"cut in the descriptor", Bytes(whole.begin(), whole.begin() + 30), false},
+        {"cut in the global table", Bytes(whole.begin(), whole.begin() + 15), false},
+        {"cut in the extension", Bytes(whole.begin(), whole.begin() + 22), false},
+        {"trailer before any picture", Bytes{'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0, 0, 0, 0x3B}, false},
+        {"unknown block", Bytes{'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0, 0, 0, 0x77}, false},
+        {"nothing", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gifComplete(c.bytes), c.complete);
+    }
+}
+
 TEST(DecodePhoto, RefusesWhatNeedsNoDecoderBeforeDecoding) {
     struct Case {
         const char* name;
@@ -103,12 +180,19 @@ TEST(DecodePhoto, RefusesWhatNeedsNoDecoderBeforeDecoding) {
         std::optional<PhotoSize> header;
         std::string message;
     };
+    const Bytes wholeGif = gif();
     const Case cases[] = {
         {"unknown format", PhotoFormat::Unknown, kSomeBytes, PhotoSize{4, 2},
          "Das Dateiformat ist unbekannt; gelesen werden PNG, JPEG, BMP, GIF, WebP, TIFF, HEIC, AVIF und JPEG XL."},
         {"cut JPEG", PhotoFormat::Jpeg, jpegFrame({}), PhotoSize{4, 2}, "Die Bilddaten sind beschädigt oder unvollständig."},
         {"progressive JPEG with a scan too many", PhotoFormat::Jpeg, jpegScans(kMaxJpegScans + 1), PhotoSize{4, 2},
          messageText(WorkspaceMessage::PhotoTooManyScans, kMaxJpegScans)},
+        {"JPEG claiming more pixels than its data hold", PhotoFormat::Jpeg, jpegClaiming(0xC0, 6000, 4000, 3000), PhotoSize{6000, 4000},
+         messageText(WorkspaceMessage::PhotoDamaged)},
+        {"JPEG over the limit says so before it says damaged", PhotoFormat::Jpeg, jpegClaiming(0xC0, 10000, 5001, 30),
+         PhotoSize{10000, 5001}, "Das Bild ist mit 10000 x 5001 Pixeln zu groß (höchstens 50 Megapixel)."},
+        {"GIF cut in its data", PhotoFormat::Gif, Bytes(wholeGif.begin(), wholeGif.end() - 3), PhotoSize{2, 2},
+         messageText(WorkspaceMessage::PhotoDamaged)},
         {"header without pixels", PhotoFormat::Other, kSomeBytes, PhotoSize{0, 10}, "Das Bild hat keine Pixel."},
         {"header just above the pixel limit", PhotoFormat::Other, kSomeBytes, PhotoSize{10000, 5001},
          "Das Bild ist mit 10000 x 5001 Pixeln zu groß (höchstens 50 Megapixel)."},
