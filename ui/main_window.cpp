@@ -30,6 +30,7 @@
 #include <QUrl>
 #include <QLayout>
 #include <QPainter>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 
@@ -109,6 +110,7 @@ void TF1_Hauptseite::FormCreate() {
 
     connectCommands();
     setAcceptDrops(true);
+    statusBar()->setSizeGripEnabled(false);
 
     u.GB_VW_Einblendungen->hide();
     dspOverlay_ = false;
@@ -147,6 +149,7 @@ void TF1_Hauptseite::connectCommands() {
     updateHistoryCommands();
     connect(u.S_Ende, &QToolButton::clicked, this, &QWidget::close);
     connect(u.Ende1, &QAction::triggered, this, &QWidget::close);
+    u.Ende1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(u.Expertenmodus1, &QAction::triggered, this, &TF1_Hauptseite::Expertenmodus);
     connect(u.untersttzteVersionen1, &QAction::triggered, this, [this] { showModal(windows_.unterstuetzt); });
     connect(u.Info1, &QAction::triggered, this, [this] { showModal(windows_.versionsInfo); });
@@ -297,7 +300,25 @@ void TF1_Hauptseite::updateHistoryCommands() {
     u.Wiederherstellen1->setEnabled(again != nullptr);
     u.Wiederherstellen1->setText(again ? QStringLiteral("&Wiederherstellen: ") + fromUtf8(Message(again->label).text())
                                        : QStringLiteral("&Wiederherstellen"));
+    // The file in view: its name in the title, "*" while it differs from the file on disk.
+    const std::string name = std::filesystem::path(workspace_.fileName()).filename().string();
+    setWindowTitle(workspace_.fileLoaded() && !name.empty() ? fromUtf8(name) + QStringLiteral("[*] – Zarvelo")
+                                                             : QStringLiteral("Zarvelo[*]"));
     setWindowModified(workspace_.isModified());
+}
+
+void TF1_Hauptseite::showStatus(const DocumentChange& change) {
+    const QString name = fromUtf8(std::filesystem::path(workspace_.fileName()).filename().string());
+    switch (change.cause) {
+    case ChangeCause::Save:
+        statusBar()->showMessage(QStringLiteral("Gespeichert: ") +
+                                 (windows_.speichern ? fromUtf8(windows_.speichern->savedPath()) : name));
+        break;
+    case ChangeCause::Load: statusBar()->showMessage(QStringLiteral("Geladen: ") + name); break;
+    case ChangeCause::Apply:
+    case ChangeCause::Undo:
+    case ChangeCause::Redo: statusBar()->showMessage(QStringLiteral("Datei wurde geändert")); break;
+    }
 }
 
 void TF1_Hauptseite::onDocumentChanged(const DocumentChange& change) {
@@ -312,6 +333,7 @@ void TF1_Hauptseite::onDocumentChanged(const DocumentChange& change) {
     // A load draws its page in its own order (after its messages).
     if (change.kind != ChangeKind::File) showDocument();
     updateHistoryCommands();
+    showStatus(change);
 }
 
 void TF1_Hauptseite::paintDocument() {

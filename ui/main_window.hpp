@@ -154,6 +154,8 @@ private:
     // load and every later change draw alike.
     void paintDocument();
     void updateHistoryCommands();
+    // The status line says what the last change of the document was.
+    void showStatus(const DocumentChange& change);
     // The day or night view; the start image editor takes over in its palette.
     void setDayView(bool day);
 

@@ -52,6 +52,7 @@ void TF9_Speichern::BB_speichereDateiClick() {
         reject();
         return;
     }
+    savedPath_ = *path;
     // The palette copies are re-read by the save itself; a failed save changed nothing.
     const Status outcome = workspace_.saveDnl(*path, colourMode());
     if (!outcome.ok()) platform_.message(msg::kCannotWriteFile + outcome.message());

@@ -32,11 +32,14 @@ public:
     // The main page redraws from the workspace's notification.
     void BB_speichereDateiClick();
     void BB_zurueckClick() { reject(); }
+    // The path of the latest save that was tried, for the main window's status line.
+    const std::string& savedPath() const { return savedPath_; }
 
 private:
     Workspace& workspace_;
     Platform& platform_;
     QButtonGroup* modes_;
+    std::string savedPath_;
 };
 
 }  // namespace zarvelo

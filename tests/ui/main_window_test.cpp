@@ -33,6 +33,7 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QStatusBar>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -261,7 +262,11 @@ TEST_F(MainWindowTest, RejectedFilesLeaveThePageAsItWas) {
     const struct {
         Bytes dnl;
         std::string message;
-    } cases[] = {{damaged, messageText(FlashMessage::ChecksumError)}, {unknown, messageText(FlashMessage::UnknownVersion)}, {Bytes(10, 0), messageText(FlashMessage::ChecksumError)}};
+    } cases[] = {{damaged, messageText(FlashMessage::ChecksumRefused, Message(FlashMessage::ChecksumError),
+                                      Message(FlashMessage::ChecksumMismatch))},
+                   {unknown, messageText(FlashMessage::UnknownVersion)},
+                   {Bytes(10, 0), messageText(FlashMessage::ChecksumRefused, Message(FlashMessage::ChecksumError),
+                                              Message(FlashMessage::ChecksumNoHeader, 10))}};
     for (const auto& c : cases) {
         platform.messages.clear();
         load(c.dnl, "rejected.DNL");
@@ -589,6 +594,35 @@ TEST_F(MainWindowTest, SaveDialogWithColourModeRedrawsAndRebuildsTheInformation)
     load(readFile(target), "again.DNL");
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(ws().versionIndex(), 4);
+}
+
+TEST_F(MainWindowTest, TitleAndStatusLineKeepTheDocumentInView) {
+    EXPECT_EQ(u->Ende1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    load(synth::makeSample({.version = 3}).dnl, "MEIN.DNL");
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("MEIN.DNL[*] – Zarvelo"));
+    EXPECT_FALSE(main->isWindowModified());
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Geladen: MEIN.DNL"));
+
+    // An edit marks the title and says so below; undoing it all takes the mark away.
+    ASSERT_TRUE(ws().BIN_schreibe_Farbe(true, 7, Rgb{1, 2, 3}).ok());
+    ASSERT_TRUE(ws().isModified());
+    EXPECT_TRUE(main->isWindowModified());
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Datei wurde geändert"));
+    main->undo();
+    EXPECT_FALSE(main->isWindowModified());
+    main->redo();
+
+    // A save names the file it wrote; a failed one does not claim it.
+    const std::string target = dir.file("NEU.DNL");
+    answerSaveDialog(target);
+    main->DNL_Datei_sichern();
+    EXPECT_FALSE(main->isWindowModified());
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Gespeichert: ") + QString::fromStdString(target));
+    ASSERT_TRUE(ws().BIN_schreibe_Farbe(true, 7, Rgb{4, 5, 6}).ok());
+    answerSaveDialog(dir.file("fehlt/X.DNL"));
+    main->DNL_Datei_sichern();
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Datei wurde geändert"));
+    EXPECT_TRUE(main->isWindowModified());
 }
 
 TEST_F(MainWindowTest, FailedSaveIsReportedAndLeavesPalettesAndInformation) {
