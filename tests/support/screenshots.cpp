@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         ok &= texte->importReport() && save(texte, dir, "text-editor-loaded.png") &&
               save(texte->importReport(), dir, "text-import-report.png");
-        texte->reject();
+        texte->BB_AbbruchClick();
     }
     // The start image editor after a 256-colour picture and a logo were loaded, both
     // sliders lowered a little, and the expert selection with a few entries added.
