@@ -10,6 +10,7 @@
 #include "ui/ansi_text.hpp"
 #include "ui/widget_colours.hpp"
 #include "ui/fonts.hpp"
+#include "ui/messages.hpp"
 #include "ui/tf2_farbeditor.hpp"
 #include "ui/tf3_startbild.hpp"
 #include "ui/tf4_texte.hpp"
@@ -142,6 +143,11 @@ void TF1_Hauptseite::connectCommands() {
     both(u.S_Hilfe, u.Hilfe2, &TF1_Hauptseite::Hilfe_MAIN);
     u.DNLDateilesen1->setShortcut(QKeySequence::Open);
     u.DNLDateispeichern1->setShortcut(QKeySequence::Save);
+    saveAs_ = new QAction(QStringLiteral("DNL-Datei speichern &unter …"), this);
+    saveAs_->setObjectName(QStringLiteral("DNLDateispeichernUnter1"));
+    saveAs_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    u.Datei1->insertAction(u.BINDateispeichern1, saveAs_);
+    connect(saveAs_, &QAction::triggered, this, &TF1_Hauptseite::DNL_Datei_speichern_unter);
     u.Rueckgaengig1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     u.Wiederherstellen1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     connect(u.Rueckgaengig1, &QAction::triggered, this, &TF1_Hauptseite::undo);
@@ -199,8 +205,8 @@ void TF1_Hauptseite::Check_Status() {
     for (QWidget* w : std::initializer_list<QWidget*>{u.S_speichere_DNL_file, u.S_Startbild, u.S_Texte,
                                                       u.P_Palette_speichern, u.P_Bild_speichern, u.P_alle_Farben})
         w->setEnabled(loaded);
-    for (QAction* a : {u.DNLDateispeichern1, u.BINDateispeichern1, u.Startbildbearbeiten1, u.extebearbeiten1})
-        a->setEnabled(loaded);
+    for (QAction* a : {u.DNLDateispeichern1, u.BINDateispeichern1, u.Startbildbearbeiten1, u.extebearbeiten1, saveAs_})
+        if (a) a->setEnabled(loaded);
     for (QWidget* w : std::initializer_list<QWidget*>{u.P_Bild_speichern, u.P_Palette_speichern, u.P_alle_Farben,
                                                       u.P_Farbpalette, u.LB_Versionstexte, u.P_DNL_Palette,
                                                       u.P_DNL_Grafik, u.GB_TagNacht, u.P_TagNachtMeldungen})
@@ -263,6 +269,18 @@ void TF1_Hauptseite::loadDnlFile(const std::string& path) {
 
 void TF1_Hauptseite::DNL_Datei_sichern() {
     if (!workspace_.fileLoaded()) return;
+    if (!saveTarget_) {
+        runSaveDialog();
+        return;
+    }
+    quickSaving_ = true;
+    const Status outcome = workspace_.saveDnl(saveTarget_->path, saveTarget_->mode);
+    quickSaving_ = false;
+    if (!outcome.ok()) platform_.message(msg::kCannotWriteFile + outcome.message());
+}
+
+void TF1_Hauptseite::DNL_Datei_speichern_unter() {
+    if (!workspace_.fileLoaded()) return;
     runSaveDialog();
 }
 
@@ -311,8 +329,8 @@ void TF1_Hauptseite::showStatus(const DocumentChange& change) {
     const QString name = fromUtf8(std::filesystem::path(workspace_.fileName()).filename().string());
     switch (change.cause) {
     case ChangeCause::Save:
-        statusBar()->showMessage(QStringLiteral("Gespeichert: ") +
-                                 (windows_.speichern ? fromUtf8(windows_.speichern->savedPath()) : name));
+        if (quickSaving_ && saveTarget_) statusBar()->showMessage(QStringLiteral("Gespeichert: ") + fromUtf8(saveTarget_->path));
+        else if (windows_.speichern) statusBar()->showMessage(QStringLiteral("Gespeichert: ") + fromUtf8(windows_.speichern->savedPath()));
         break;
     case ChangeCause::Load: statusBar()->showMessage(QStringLiteral("Geladen: ") + name); break;
     case ChangeCause::Apply:
@@ -327,6 +345,7 @@ void TF1_Hauptseite::onDocumentChanged(const DocumentChange& change) {
     if (change.cause == ChangeCause::Load || change.cause == ChangeCause::Undo || change.cause == ChangeCause::Redo)
         gridShown_ = workspace_.gridActive();
     if (change.cause == ChangeCause::Load) {
+        saveTarget_.reset();  // a new document is saved anew
         dspOverlay_ = false;
         selectedColour_ = -1;
     }
@@ -415,7 +434,9 @@ void TF1_Hauptseite::resetSaveColourMode() {
 void TF1_Hauptseite::runSaveDialog() {
     if (!workspace_.fileLoaded() || !windows_.speichern) return;
     // A save redraws the page through the workspace's notification.
+    saveHappened_ = false;
     showModal(windows_.speichern);
+    if (saveHappened_) saveTarget_ = SaveTarget{windows_.speichern->savedPath(), windows_.speichern->savedMode()};
 }
 
 void TF1_Hauptseite::runStartImageEditor() { showModal(windows_.startbild); }

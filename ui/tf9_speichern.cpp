@@ -53,6 +53,7 @@ void TF9_Speichern::BB_speichereDateiClick() {
         return;
     }
     savedPath_ = *path;
+    savedMode_ = colourMode();
     // The palette copies are re-read by the save itself; a failed save changed nothing.
     const Status outcome = workspace_.saveDnl(*path, colourMode());
     if (!outcome.ok()) platform_.message(msg::kCannotWriteFile + outcome.message());

@@ -620,9 +620,51 @@ TEST_F(MainWindowTest, TitleAndStatusLineKeepTheDocumentInView) {
     EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Gespeichert: ") + QString::fromStdString(target));
     ASSERT_TRUE(ws().BIN_schreibe_Farbe(true, 7, Rgb{4, 5, 6}).ok());
     answerSaveDialog(dir.file("fehlt/X.DNL"));
-    main->DNL_Datei_sichern();
+    main->DNL_Datei_speichern_unter();
     EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Datei wurde geändert"));
     EXPECT_TRUE(main->isWindowModified());
+}
+
+TEST_F(MainWindowTest, SaveWritesWhereTheLastSaveWroteAndSaveAsAsks) {
+    EXPECT_EQ(main->saveAsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    EXPECT_FALSE(main->saveAsAction()->isEnabled());
+    load(synth::makeSample({.version = 4}).dnl);
+    EXPECT_TRUE(main->saveAsAction()->isEnabled());
+
+    // The first save of a document asks for file and colour mode.
+    const std::string first = dir.file("ERSTE.DNL");
+    answerSaveDialog(first, ColourMode::AlwaysDay);
+    u->DNLDateispeichern1->trigger();
+    ASSERT_EQ(shown.size(), 1u);
+    const Bytes firstBytes = readFile(first);
+
+    // The next one writes there again, in the same colour mode, without a dialog.
+    ASSERT_TRUE(ws().BIN_schreibe_Farbe(true, 7, Rgb{1, 2, 3}).ok());
+    const std::size_t requests = platform.saveRequests.size();
+    u->DNLDateispeichern1->trigger();
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(platform.saveRequests.size(), requests);
+    EXPECT_FALSE(main->isWindowModified());
+    EXPECT_EQ(readFile(first), ws().dnl());
+    EXPECT_NE(readFile(first), firstBytes);
+    EXPECT_EQ(ws().nightPalette(), ws().dayPalette());  // "immer Tagmodus" again
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Gespeichert: ") + QString::fromStdString(first));
+
+    // "speichern unter" asks every time, and the next save follows it.
+    const std::string second = dir.file("ZWEITE.DNL");
+    answerSaveDialog(second);
+    main->saveAsAction()->trigger();
+    EXPECT_EQ(shown.size(), 2u);
+    ASSERT_TRUE(ws().BIN_schreibe_Farbe(true, 8, Rgb{4, 5, 6}).ok());
+    u->DNLDateispeichern1->trigger();
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(readFile(second), ws().dnl());
+
+    // Another document starts asking again.
+    load(synth::makeSample({.version = 2}).dnl, "ANDERE.DNL");
+    answerSaveDialog(std::nullopt);
+    u->DNLDateispeichern1->trigger();
+    EXPECT_EQ(shown.size(), 3u);
 }
 
 TEST_F(MainWindowTest, FailedSaveIsReportedAndLeavesPalettesAndInformation) {
