@@ -436,7 +436,10 @@ void TF1_Hauptseite::runSaveDialog() {
     // A save redraws the page through the workspace's notification.
     saveHappened_ = false;
     showModal(windows_.speichern);
-    if (saveHappened_) saveTarget_ = SaveTarget{windows_.speichern->savedPath(), windows_.speichern->savedMode()};
+    if (!saveHappened_) return;
+    saveTarget_ = SaveTarget{windows_.speichern->savedPath(), windows_.speichern->savedMode()};
+    // The next open dialog starts where the user saved.
+    openName_ = saveTarget_->path;
 }
 
 void TF1_Hauptseite::runStartImageEditor() { showModal(windows_.startbild); }

@@ -660,6 +660,11 @@ TEST_F(MainWindowTest, SaveWritesWhereTheLastSaveWroteAndSaveAsAsks) {
     EXPECT_EQ(shown.size(), 2u);
     EXPECT_EQ(readFile(second), ws().dnl());
 
+    // The open dialog starts where the last save wrote.
+    main->DNL_Datei_einlesen();
+    ASSERT_FALSE(platform.openRequests.empty());
+    EXPECT_EQ(platform.openRequests.back().initialName, second);
+
     // Another document starts asking again.
     load(synth::makeSample({.version = 2}).dnl, "ANDERE.DNL");
     answerSaveDialog(std::nullopt);
