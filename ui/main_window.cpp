@@ -27,10 +27,13 @@
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <QLayout>
+#include <QMenu>
 #include <QPainter>
+#include <QSettings>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
@@ -148,6 +151,11 @@ void TF1_Hauptseite::connectCommands() {
     saveAs_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     u.Datei1->insertAction(u.BINDateispeichern1, saveAs_);
     connect(saveAs_, &QAction::triggered, this, &TF1_Hauptseite::DNL_Datei_speichern_unter);
+    recentMenu_ = new QMenu(QStringLiteral("&Zuletzt geöffnet"), this);
+    recentMenu_->setObjectName(QStringLiteral("ZuletztGeoeffnet1"));
+    u.Datei1->insertMenu(u.DNLDateispeichern1, recentMenu_);
+    u.Datei1->insertSeparator(u.DNLDateispeichern1);
+    showRecentFiles();
     u.Rueckgaengig1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     u.Wiederherstellen1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     connect(u.Rueckgaengig1, &QAction::triggered, this, &TF1_Hauptseite::undo);
@@ -252,6 +260,7 @@ void TF1_Hauptseite::loadDnlFile(const std::string& path) {
         platform_.message(loaded.message());
         return;
     }
+    rememberRecentFile(path);
     Ui::TF1_Hauptseite& u = *ui_;
     u.L_TagNachtDifferenz->hide();
     if (workspace_.markerCorrected()) {
@@ -323,6 +332,44 @@ void TF1_Hauptseite::updateHistoryCommands() {
     setWindowTitle(workspace_.fileLoaded() && !name.empty() ? fromUtf8(name) + QStringLiteral("[*] – Zarvelo")
                                                              : QStringLiteral("Zarvelo[*]"));
     setWindowModified(workspace_.isModified());
+}
+
+namespace {
+
+constexpr int kRecentFileCount = 8;
+const QString kRecentFilesKey = QStringLiteral("zuletztGeoeffnet");
+
+QSettings userSettings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zarvelo"), QStringLiteral("Zarvelo"));
+}
+
+}  // namespace
+
+QStringList TF1_Hauptseite::recentFiles() const { return userSettings().value(kRecentFilesKey).toStringList(); }
+
+void TF1_Hauptseite::rememberRecentFile(const std::string& path) {
+    const QString file = fromFilePath(path);
+    QStringList files = recentFiles();
+    files.removeAll(file);
+    files.prepend(file);
+    while (files.size() > kRecentFileCount) files.removeLast();
+    userSettings().setValue(kRecentFilesKey, files);
+    showRecentFiles();
+}
+
+void TF1_Hauptseite::showRecentFiles() {
+    recentMenu_->clear();
+    const QStringList files = recentFiles();
+    for (int k = 0; k < files.size(); ++k) {
+        const QString& file = files[k];
+        QAction* entry = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(QFileInfo(file).fileName()));
+        entry->setToolTip(file);
+        entry->setStatusTip(file);
+        connect(entry, &QAction::triggered, this, [this, path = toFilePath(file)] {
+            if (confirmBeforeDiscarding()) loadDnlFile(path);
+        });
+    }
+    recentMenu_->setEnabled(!files.isEmpty());
 }
 
 void TF1_Hauptseite::showStatus(const DocumentChange& change) {
@@ -440,6 +487,7 @@ void TF1_Hauptseite::runSaveDialog() {
     saveTarget_ = SaveTarget{windows_.speichern->savedPath(), windows_.speichern->savedMode()};
     // The next open dialog starts where the user saved.
     openName_ = saveTarget_->path;
+    rememberRecentFile(saveTarget_->path);
 }
 
 void TF1_Hauptseite::runStartImageEditor() { showModal(windows_.startbild); }

@@ -14,6 +14,7 @@
 #include <string>
 
 class QDialog;
+class QMenu;
 class QRadioButton;
 
 namespace Ui {
@@ -69,6 +70,10 @@ public:
     // "DNL-Datei speichern unter" (Ctrl+Shift+S): the save dialog, then the file dialog.
     void DNL_Datei_speichern_unter();
     QAction* saveAsAction() const { return saveAs_; }
+    // "Zuletzt geöffnet" in "&Datei": the files loaded or saved last, newest first, kept in
+    // the user's settings (QSettings, INI format).
+    QMenu* recentFilesMenu() const { return recentMenu_; }
+    QStringList recentFiles() const;
     // "DNL-Datei speichern" writes without asking.
     bool savesWithoutAsking() const { return workspace_.fileLoaded() && saveTarget_.has_value(); }
     void BIN_zu_File();
@@ -163,6 +168,8 @@ private:
     // load and every later change draw alike.
     void paintDocument();
     void updateHistoryCommands();
+    void rememberRecentFile(const std::string& path);
+    void showRecentFiles();
     // The status line says what the last change of the document was.
     void showStatus(const DocumentChange& change);
     // The day or night view; the start image editor takes over in its palette.
@@ -175,6 +182,7 @@ private:
 
     std::unique_ptr<Ui::TF1_Hauptseite> ui_;
     QAction* saveAs_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
     std::optional<SaveTarget> saveTarget_;  // where and how this document was last saved
     bool quickSaving_ = false;
     Platform& platform_;

@@ -33,6 +33,8 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QMenu>
+#include <QSettings>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -670,6 +672,46 @@ TEST_F(MainWindowTest, SaveWritesWhereTheLastSaveWroteAndSaveAsAsks) {
     answerSaveDialog(std::nullopt);
     u->DNLDateispeichern1->trigger();
     EXPECT_EQ(shown.size(), 3u);
+}
+
+TEST_F(MainWindowTest, RecentFilesOpenAgainFromTheFileMenu) {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zarvelo"), QStringLiteral("Zarvelo")).clear();
+    TF1_Hauptseite fresh(platform);
+    EXPECT_FALSE(fresh.recentFilesMenu()->isEnabled());
+    EXPECT_TRUE(u->Datei1->actions().contains(main->recentFilesMenu()->menuAction()));
+
+    const std::string a = load(synth::makeSample({.version = 2}).dnl, "A.DNL");
+    const std::string b = load(synth::makeSample({.version = 4}).dnl, "B.DNL");
+    load(Bytes(10, 0), "kaputt.DNL");  // refused: not remembered
+    const std::string saved = dir.file("C.DNL");
+    answerSaveDialog(saved);
+    main->DNL_Datei_speichern_unter();
+    const QStringList expected = {QString::fromStdString(saved), QString::fromStdString(b), QString::fromStdString(a)};
+    EXPECT_EQ(main->recentFiles(), expected);
+    const QList<QAction*> entries = main->recentFilesMenu()->actions();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("&1 C.DNL"));
+    EXPECT_EQ(entries[2]->toolTip(), QString::fromStdString(a));
+    // Another window of the program, or the next start, finds them too.
+    TF1_Hauptseite later(platform);
+    EXPECT_EQ(later.recentFiles(), expected);
+    EXPECT_EQ(later.recentFilesMenu()->actions().size(), 3);
+
+    // Choosing one asks first about unsaved changes, then loads it and moves it to the top.
+    ASSERT_TRUE(ws().BIN_schreibe_Farbe(true, 7, Rgb{1, 2, 3}).ok());
+    platform.questions.clear();
+    entries[2]->trigger();  // "Abbrechen": nothing happens
+    EXPECT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(ws().fileName(), b);
+    platform.saveChoices = {SaveChoice::Discard};
+    entries[2]->trigger();
+    EXPECT_EQ(ws().fileName(), a);
+    EXPECT_EQ(main->recentFiles().front(), QString::fromStdString(a));
+
+    // At most eight, newest first.
+    for (int k = 0; k < 9; ++k) load(synth::makeSample({.version = 2}).dnl, "N" + std::to_string(k) + ".DNL");
+    EXPECT_EQ(main->recentFiles().size(), 8);
+    EXPECT_EQ(main->recentFiles().front(), QString::fromStdString(dir.file("N8.DNL")));
 }
 
 TEST_F(MainWindowTest, FailedSaveIsReportedAndLeavesPalettesAndInformation) {
