@@ -1,6 +1,7 @@
 #include "dnl_file.hpp"
 
 #include "firmware_versions.hpp"
+#include "messages.hpp"
 
 namespace zarvelo {
 
@@ -16,6 +17,16 @@ std::uint16_t DNL_rechne_Pruefsumme(ByteView dnl) {
 
 std::uint16_t DNL_lese_Pruefsumme(ByteView dnl) {
     return static_cast<std::uint16_t>(readBE(dnl, 30, 1).value_or(0) | (readBE(dnl, 31, 1).value_or(0) << 8));
+}
+
+Message DNL_Pruefsummenhinweis(ByteView dnl) {
+    if (dnl.size() < kDnlHeaderSize) return Message(FlashMessage::ChecksumNoHeader, dnl.size());
+    std::uint64_t body = 0;
+    for (std::size_t k = 0; k < 4; ++k) body |= static_cast<std::uint64_t>(dnl[2 + k]) << (8 * k);
+    // A cut-off copy keeps its header; a renamed file of another kind rarely names its own size.
+    if (body + kDnlHeaderSize != dnl.size())
+        return Message(FlashMessage::ChecksumLengthDiffers, dnl.size(), body + kDnlHeaderSize);
+    return Message(FlashMessage::ChecksumMismatch);
 }
 
 void DNL_schreibe_Pruefsumme(Bytes& dnl, std::uint16_t checksum) {

@@ -5,6 +5,7 @@
 // then address-tagged records up to the end of the file; the last 68 bytes are the trailer.
 
 #include "bytes.hpp"
+#include "message.hpp"
 
 #include <cstdint>
 
@@ -23,6 +24,10 @@ std::uint16_t DNL_lese_Pruefsumme(ByteView dnl);
 
 // Writes the body length field (size - 32) and the checksum. Precondition: size >= 32.
 void DNL_schreibe_Pruefsumme(Bytes& dnl, std::uint16_t checksum);
+
+// Why a file failed the checksum test, for the line after "Prüfsummenfehler!": too short for
+// a header, a length that differs from the header's, or the sum alone.
+Message DNL_Pruefsummenhinweis(ByteView dnl);
 
 struct VersionFlags {
     int index = -1;  // 1..13, -1 for unknown

@@ -7,6 +7,23 @@ namespace zarvelo {
 
 #define ZARVELO_FLASH_MESSAGES(X)                                                                                  \
     X(ChecksumError, "Prüfsummenfehler!", "Checksum error!")                                                       \
+    /* a refused DNL file: {0} ChecksumError, {1} which check failed and what to try */                           \
+    X(ChecksumRefused, "{0}\n{1}", "{0}\n{1}")                                                                     \
+    X(ChecksumNoHeader,                                                                                            \
+      "Die Datei ist kürzer als der Kopf einer DNL-Datei ({0} von 32 Bytes): sie ist abgeschnitten oder keine "   \
+      "DNL-Datei. Bitte die Datei erneut von der Update-CD kopieren.",                                             \
+      "The file is shorter than the header of a DNL file ({0} of 32 bytes): it is cut off or not a DNL file. "    \
+      "Please copy the file from the update CD again.")                                                            \
+    X(ChecksumLengthDiffers,                                                                                       \
+      "Die Prüfsumme stimmt nicht, und die Datei ist {0} Bytes lang, ihr Kopf nennt {1} Bytes: sie ist "           \
+      "abgeschnitten, beschädigt oder keine DNL-Datei. Bitte die Datei erneut von der Update-CD kopieren.",        \
+      "The checksum does not match, and the file is {0} bytes long where its header says {1} bytes: it is cut "   \
+      "off, damaged or not a DNL file. Please copy the file from the update CD again.")                            \
+    X(ChecksumMismatch,                                                                                            \
+      "Die Prüfsumme stimmt nicht: die Datei ist beschädigt oder keine DNL-Datei. Bitte die Datei erneut von der " \
+      "Update-CD kopieren.",                                                                                       \
+      "The checksum does not match: the file is damaged or not a DNL file. Please copy the file from the update "  \
+      "CD again.")                                                                                                 \
     X(UnknownVersion, "unbekannte Softwareversion", "unknown software version")                                    \
     X(MarkerCorrected, "Flashroutine fehlerhaft, wird jetzt korrigiert!",                                          \
       "The flash routine is faulty and is being corrected now!")                                                   \

@@ -17,6 +17,7 @@ void StartImageEditor::Zeige_vorhandene_Bilder_an(const EditorInputs& in) {
     dspLogoSupported = in.dspLogoSupported;
     imageDataSize = in.imageDataSize;
     paletteCellWidth = zarvelo::paletteCellWidth(availableCount);
+    edited = false;
 
     pictureLeft = in.startPicture;
     takeStartPicture(pictureLeft);
@@ -40,6 +41,7 @@ Result<ImportKind> StartImageEditor::importPicture(const RgbImage& picture) {
         pictureLeft = picture;
         takeStartPicture(pictureLeft);
         refit();
+        edited = true;
         return ImportKind::StartImage;
     }
     if (picture.width == kDspLogoWidth && picture.height == kDspLogoHeight) {
@@ -47,6 +49,7 @@ Result<ImportKind> StartImageEditor::importPicture(const RgbImage& picture) {
         dspLeft = picture;
         takeLogoPicture(dspLeft);
         refit();
+        edited = true;
         return ImportKind::DspLogo;
     }
     return Status::failure(GraphicsMessage::WrongPictureSize);
@@ -91,6 +94,7 @@ SliderOutcome StartImageEditor::TB_StartbildChange(int position) {
     if (out.changed) {
         setAktCount(out.count);
         refit();
+        edited = true;
     }
     startSliderPosition = out.position;
     return out;
@@ -102,6 +106,7 @@ SliderOutcome StartImageEditor::TB_DSPChange(int position) {
     if (out.changed) {
         setLogoCount(out.count);
         refit();
+        edited = true;
     }
     dspSliderPosition = out.position;
     return out;
@@ -111,6 +116,7 @@ void StartImageEditor::reduceLogoTo(int colours) {
     if (!dspLogoSupported || O_DSP.count == 0) return;
     setLogoCount(std::clamp(colours, 1, O_DSP.count));
     refit();
+    edited = true;
     dspSliderPosition = std::clamp(AKT_DSP.count, 1, std::max(availableCount, 1));
 }
 
@@ -122,6 +128,7 @@ void StartImageEditor::applyEntrySelection(const EntrySelection& selection) {
     limitMaxAndResetAkt();
     if (dspLogoSupported) takeLogoPicture(dspLeft);
     refit();
+    edited = true;
 }
 
 Status StartImageEditor::NEU_schreibe_in_BIN(Bytes& flash, const FlashTarget& target) const {

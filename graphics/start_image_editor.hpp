@@ -48,6 +48,9 @@ public:
     bool dspLogoSupported = false;
     std::size_t imageDataSize = 0;
     double paletteCellWidth = 0;
+    // A picture, a slider or the entry selection changed since the take-over: closing the
+    // window without accepting would throw that away.
+    bool edited = false;
 
     // --- pictures and colour sets ---
     RgbImage pictureLeft;  // I_Bild_links: the start picture as loaded

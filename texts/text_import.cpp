@@ -132,6 +132,7 @@ struct TextImporter {
         if (!read) return read.error();
         TextImport result;
         result.note = std::move(read.value().note);
+        session.remember();
         std::fill(session.marks_.begin(), session.marks_.end(), RowMark::None);
         const std::vector<std::u32string>& lines = read->lines;
         for (std::size_t k = 0; k < lines.size(); ++k) {

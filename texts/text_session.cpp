@@ -19,9 +19,41 @@ std::size_t TextSession::storedCount() const {
 Status TextSession::storeTyped(std::size_t position, std::u32string_view text, OverlongMode mode) {
     const Result<std::string> typed = typedText(text);
     if (!typed) return typed.status();
+    Rows before = current();
     Status stored = storeAnsi(position, typed.value(), mode);
-    if (stored && marks_[position] == RowMark::Refused) marks_[position] = RowMark::Imported;
+    if (!stored) return stored;
+    if (marks_[position] == RowMark::Refused) marks_[position] = RowMark::Imported;
+    undone_.push_back(std::move(before));
+    redone_.clear();
     return stored;
+}
+
+void TextSession::remember() {
+    undone_.push_back(current());
+    redone_.clear();
+}
+
+void TextSession::restore(Rows rows) {
+    list_ = std::move(rows.list);
+    rows_ = std::move(rows.rows);
+    stored_ = std::move(rows.stored);
+    marks_ = std::move(rows.marks);
+}
+
+bool TextSession::undo() {
+    if (undone_.empty()) return false;
+    redone_.push_back(current());
+    restore(std::move(undone_.back()));
+    undone_.pop_back();
+    return true;
+}
+
+bool TextSession::redo() {
+    if (redone_.empty()) return false;
+    undone_.push_back(current());
+    restore(std::move(redone_.back()));
+    redone_.pop_back();
+    return true;
 }
 
 Status TextSession::storeAnsi(std::size_t position, std::string_view ansi, OverlongMode mode) {

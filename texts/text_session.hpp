@@ -45,6 +45,13 @@ public:
     void restartSearch() { searchPosition_ = 0; }
     std::size_t searchPosition() const { return searchPosition_; }
 
+    // Each store and each import is one step; undone and redone until the session is
+    // accepted or thrown away. A new step drops what was undone.
+    bool canUndo() const { return !undone_.empty(); }
+    bool canRedo() const { return !redone_.empty(); }
+    bool undo();
+    bool redo();
+
     // "Texte speichern": the rows in Windows-1252, each followed by CR LF.
     Bytes exportText() const;
     // For translators: a header row, then number, characters allowed without and with
@@ -54,11 +61,24 @@ public:
 private:
     friend struct TextImporter;
     Status storeAnsi(std::size_t position, std::string_view ansi, OverlongMode mode);
+    // Keeps the rows as they are now as the step before a change.
+    void remember();
+
+    struct Rows {
+        TextList list;
+        std::vector<std::string> rows;
+        std::vector<bool> stored;
+        std::vector<RowMark> marks;
+    };
+    Rows current() const { return {list_, rows_, stored_, marks_}; }
+    void restore(Rows rows);
 
     TextList list_;
     std::vector<std::string> rows_;
     std::vector<bool> stored_;
     std::vector<RowMark> marks_;
+    std::vector<Rows> undone_;  // the table is small: a step keeps all rows
+    std::vector<Rows> redone_;
     std::size_t searchPosition_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "ui/ansi_text.hpp"
 #include "ui/widget_colours.hpp"
 #include "ui/fonts.hpp"
+#include "ui/messages.hpp"
 #include "ui/tf2_farbeditor.hpp"
 #include "ui/tf3_startbild.hpp"
 #include "ui/tf4_texte.hpp"
@@ -26,10 +27,14 @@
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
 #include <QLayout>
+#include <QMenu>
 #include <QPainter>
+#include <QSettings>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 
@@ -109,6 +114,7 @@ void TF1_Hauptseite::FormCreate() {
 
     connectCommands();
     setAcceptDrops(true);
+    statusBar()->setSizeGripEnabled(false);
 
     u.GB_VW_Einblendungen->hide();
     dspOverlay_ = false;
@@ -140,6 +146,16 @@ void TF1_Hauptseite::connectCommands() {
     both(u.S_Hilfe, u.Hilfe2, &TF1_Hauptseite::Hilfe_MAIN);
     u.DNLDateilesen1->setShortcut(QKeySequence::Open);
     u.DNLDateispeichern1->setShortcut(QKeySequence::Save);
+    saveAs_ = new QAction(QStringLiteral("DNL-Datei speichern &unter …"), this);
+    saveAs_->setObjectName(QStringLiteral("DNLDateispeichernUnter1"));
+    saveAs_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    u.Datei1->insertAction(u.BINDateispeichern1, saveAs_);
+    connect(saveAs_, &QAction::triggered, this, &TF1_Hauptseite::DNL_Datei_speichern_unter);
+    recentMenu_ = new QMenu(QStringLiteral("&Zuletzt geöffnet"), this);
+    recentMenu_->setObjectName(QStringLiteral("ZuletztGeoeffnet1"));
+    u.Datei1->insertMenu(u.DNLDateispeichern1, recentMenu_);
+    u.Datei1->insertSeparator(u.DNLDateispeichern1);
+    showRecentFiles();
     u.Rueckgaengig1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     u.Wiederherstellen1->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     connect(u.Rueckgaengig1, &QAction::triggered, this, &TF1_Hauptseite::undo);
@@ -147,6 +163,7 @@ void TF1_Hauptseite::connectCommands() {
     updateHistoryCommands();
     connect(u.S_Ende, &QToolButton::clicked, this, &QWidget::close);
     connect(u.Ende1, &QAction::triggered, this, &QWidget::close);
+    u.Ende1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(u.Expertenmodus1, &QAction::triggered, this, &TF1_Hauptseite::Expertenmodus);
     connect(u.untersttzteVersionen1, &QAction::triggered, this, [this] { showModal(windows_.unterstuetzt); });
     connect(u.Info1, &QAction::triggered, this, [this] { showModal(windows_.versionsInfo); });
@@ -196,8 +213,8 @@ void TF1_Hauptseite::Check_Status() {
     for (QWidget* w : std::initializer_list<QWidget*>{u.S_speichere_DNL_file, u.S_Startbild, u.S_Texte,
                                                       u.P_Palette_speichern, u.P_Bild_speichern, u.P_alle_Farben})
         w->setEnabled(loaded);
-    for (QAction* a : {u.DNLDateispeichern1, u.BINDateispeichern1, u.Startbildbearbeiten1, u.extebearbeiten1})
-        a->setEnabled(loaded);
+    for (QAction* a : {u.DNLDateispeichern1, u.BINDateispeichern1, u.Startbildbearbeiten1, u.extebearbeiten1, saveAs_})
+        if (a) a->setEnabled(loaded);
     for (QWidget* w : std::initializer_list<QWidget*>{u.P_Bild_speichern, u.P_Palette_speichern, u.P_alle_Farben,
                                                       u.P_Farbpalette, u.LB_Versionstexte, u.P_DNL_Palette,
                                                       u.P_DNL_Grafik, u.GB_TagNacht, u.P_TagNachtMeldungen})
@@ -243,6 +260,7 @@ void TF1_Hauptseite::loadDnlFile(const std::string& path) {
         platform_.message(loaded.message());
         return;
     }
+    rememberRecentFile(path);
     Ui::TF1_Hauptseite& u = *ui_;
     u.L_TagNachtDifferenz->hide();
     if (workspace_.markerCorrected()) {
@@ -259,6 +277,18 @@ void TF1_Hauptseite::loadDnlFile(const std::string& path) {
 }
 
 void TF1_Hauptseite::DNL_Datei_sichern() {
+    if (!workspace_.fileLoaded()) return;
+    if (!saveTarget_) {
+        runSaveDialog();
+        return;
+    }
+    quickSaving_ = true;
+    const Status outcome = workspace_.saveDnl(saveTarget_->path, saveTarget_->mode);
+    quickSaving_ = false;
+    if (!outcome.ok()) platform_.message(msg::kCannotWriteFile + outcome.message());
+}
+
+void TF1_Hauptseite::DNL_Datei_speichern_unter() {
     if (!workspace_.fileLoaded()) return;
     runSaveDialog();
 }
@@ -297,7 +327,63 @@ void TF1_Hauptseite::updateHistoryCommands() {
     u.Wiederherstellen1->setEnabled(again != nullptr);
     u.Wiederherstellen1->setText(again ? QStringLiteral("&Wiederherstellen: ") + fromUtf8(Message(again->label).text())
                                        : QStringLiteral("&Wiederherstellen"));
+    // The file in view: its name in the title, "*" while it differs from the file on disk.
+    const std::string name = std::filesystem::path(workspace_.fileName()).filename().string();
+    setWindowTitle(workspace_.fileLoaded() && !name.empty() ? fromUtf8(name) + QStringLiteral("[*] – Zarvelo")
+                                                             : QStringLiteral("Zarvelo[*]"));
     setWindowModified(workspace_.isModified());
+}
+
+namespace {
+
+constexpr int kRecentFileCount = 8;
+const QString kRecentFilesKey = QStringLiteral("zuletztGeoeffnet");
+
+QSettings userSettings() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zarvelo"), QStringLiteral("Zarvelo"));
+}
+
+}  // namespace
+
+QStringList TF1_Hauptseite::recentFiles() const { return userSettings().value(kRecentFilesKey).toStringList(); }
+
+void TF1_Hauptseite::rememberRecentFile(const std::string& path) {
+    const QString file = fromFilePath(path);
+    QStringList files = recentFiles();
+    files.removeAll(file);
+    files.prepend(file);
+    while (files.size() > kRecentFileCount) files.removeLast();
+    userSettings().setValue(kRecentFilesKey, files);
+    showRecentFiles();
+}
+
+void TF1_Hauptseite::showRecentFiles() {
+    recentMenu_->clear();
+    const QStringList files = recentFiles();
+    for (int k = 0; k < files.size(); ++k) {
+        const QString& file = files[k];
+        QAction* entry = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(k + 1).arg(QFileInfo(file).fileName()));
+        entry->setToolTip(file);
+        entry->setStatusTip(file);
+        connect(entry, &QAction::triggered, this, [this, path = toFilePath(file)] {
+            if (confirmBeforeDiscarding()) loadDnlFile(path);
+        });
+    }
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void TF1_Hauptseite::showStatus(const DocumentChange& change) {
+    const QString name = fromUtf8(std::filesystem::path(workspace_.fileName()).filename().string());
+    switch (change.cause) {
+    case ChangeCause::Save:
+        if (quickSaving_ && saveTarget_) statusBar()->showMessage(QStringLiteral("Gespeichert: ") + fromUtf8(saveTarget_->path));
+        else if (windows_.speichern) statusBar()->showMessage(QStringLiteral("Gespeichert: ") + fromUtf8(windows_.speichern->savedPath()));
+        break;
+    case ChangeCause::Load: statusBar()->showMessage(QStringLiteral("Geladen: ") + name); break;
+    case ChangeCause::Apply:
+    case ChangeCause::Undo:
+    case ChangeCause::Redo: statusBar()->showMessage(QStringLiteral("Datei wurde geändert")); break;
+    }
 }
 
 void TF1_Hauptseite::onDocumentChanged(const DocumentChange& change) {
@@ -306,12 +392,14 @@ void TF1_Hauptseite::onDocumentChanged(const DocumentChange& change) {
     if (change.cause == ChangeCause::Load || change.cause == ChangeCause::Undo || change.cause == ChangeCause::Redo)
         gridShown_ = workspace_.gridActive();
     if (change.cause == ChangeCause::Load) {
+        saveTarget_.reset();  // a new document is saved anew
         dspOverlay_ = false;
         selectedColour_ = -1;
     }
     // A load draws its page in its own order (after its messages).
     if (change.kind != ChangeKind::File) showDocument();
     updateHistoryCommands();
+    showStatus(change);
 }
 
 void TF1_Hauptseite::paintDocument() {
@@ -393,7 +481,13 @@ void TF1_Hauptseite::resetSaveColourMode() {
 void TF1_Hauptseite::runSaveDialog() {
     if (!workspace_.fileLoaded() || !windows_.speichern) return;
     // A save redraws the page through the workspace's notification.
+    saveHappened_ = false;
     showModal(windows_.speichern);
+    if (!saveHappened_) return;
+    saveTarget_ = SaveTarget{windows_.speichern->savedPath(), windows_.speichern->savedMode()};
+    // The next open dialog starts where the user saved.
+    openName_ = saveTarget_->path;
+    rememberRecentFile(saveTarget_->path);
 }
 
 void TF1_Hauptseite::runStartImageEditor() { showModal(windows_.startbild); }

@@ -3,15 +3,18 @@
 
 #include "workspace/platform.hpp"
 #include "workspace/workspace.hpp"
+#include "flash/rebuild.hpp"
 
 #include <QMainWindow>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QDialog;
+class QMenu;
 class QRadioButton;
 
 namespace Ui {
@@ -61,7 +64,18 @@ public:
     void loadDnlFile(const std::string& path);
     // Loads `path` after the start-up notice; call before the window is first shown.
     void openAfterStartNotice(std::string path) { pendingOpen_ = std::move(path); }
+    // "DNL-Datei speichern" (Ctrl+S): once a save of this document chose a file and colour
+    // mode, writes there again with that mode; before that it is "speichern unter".
     void DNL_Datei_sichern();
+    // "DNL-Datei speichern unter" (Ctrl+Shift+S): the save dialog, then the file dialog.
+    void DNL_Datei_speichern_unter();
+    QAction* saveAsAction() const { return saveAs_; }
+    // "Zuletzt geöffnet" in "&Datei": the files loaded or saved last, newest first, kept in
+    // the user's settings (QSettings, INI format).
+    QMenu* recentFilesMenu() const { return recentMenu_; }
+    QStringList recentFiles() const;
+    // "DNL-Datei speichern" writes without asking.
+    bool savesWithoutAsking() const { return workspace_.fileLoaded() && saveTarget_.has_value(); }
     void BIN_zu_File();
     void Starte_Bildeditor();
     void Texte_bearbeiten();
@@ -154,10 +168,23 @@ private:
     // load and every later change draw alike.
     void paintDocument();
     void updateHistoryCommands();
+    void rememberRecentFile(const std::string& path);
+    void showRecentFiles();
+    // The status line says what the last change of the document was.
+    void showStatus(const DocumentChange& change);
     // The day or night view; the start image editor takes over in its palette.
     void setDayView(bool day);
 
+    struct SaveTarget {
+        std::string path;
+        ColourMode mode;
+    };
+
     std::unique_ptr<Ui::TF1_Hauptseite> ui_;
+    QAction* saveAs_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    std::optional<SaveTarget> saveTarget_;  // where and how this document was last saved
+    bool quickSaving_ = false;
     Platform& platform_;
     Workspace workspace_;
     SecondaryWindows windows_;

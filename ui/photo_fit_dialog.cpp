@@ -94,7 +94,8 @@ PhotoFitDialog::PhotoFitDialog(PhotoFitSession session, QWidget* parent)
         changed();
     });
     connect(backgroundButton, &QPushButton::clicked, this, &PhotoFitDialog::chooseBackground);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    // The button says it cancels; Escape and closing the window ask first.
+    connect(cancelButton, &QPushButton::clicked, this, [this] { FixedDialog::reject(); });
     connect(acceptButton, &QPushButton::clicked, this, &PhotoFitDialog::acceptClicked);
     connect(&watcher_, &QFutureWatcher<PhotoFitResult>::finished, this, &PhotoFitDialog::fitFinished);
 
@@ -114,6 +115,11 @@ void PhotoFitDialog::done(int result) {
     stopFit();
     connect(&watcher_, &QFutureWatcher<PhotoFitResult>::finished, this, &PhotoFitDialog::fitFinished);
     FixedDialog::done(result);
+}
+
+void PhotoFitDialog::reject() {
+    if (edited() && askToDiscard_ && !askToDiscard_()) return;
+    FixedDialog::reject();
 }
 
 // Many changes within one pass of the event loop (a drag) cost one scaling and one fit.

@@ -31,7 +31,13 @@ public:
     bool fitPending() const { return shownGeneration_ != generation_; }
     bool fitRunning() const { return watcher_.isRunning(); }
 
+    // Asked before Escape or closing the window throws away a moved frame or changed
+    // settings; true: discard. Without one, the window closes at once.
+    void setDiscardQuestion(std::function<bool()> ask) { askToDiscard_ = std::move(ask); }
+    bool edited() const { return generation_ > kOpeningGeneration; }
+
     void done(int result) override;
+    void reject() override;
 
 private:
     void changed();
@@ -47,6 +53,8 @@ private:
 
     PhotoFitSession session_;
     std::function<std::optional<Rgb>(Rgb)> chooseColour_;
+    std::function<bool()> askToDiscard_;
+    static constexpr unsigned kOpeningGeneration = 1;  // the first fit, made on opening
     QFutureWatcher<PhotoFitResult> watcher_;
     unsigned generation_ = 0;         // counts the changes of frame and settings
     unsigned runningGeneration_ = 0;  // what the running fit belongs to

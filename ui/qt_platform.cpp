@@ -85,6 +85,17 @@ SaveChoice QtPlatform::askToSave(const std::string& text) {
     return SaveChoice::Cancel;
 }
 
+bool QtPlatform::askToDiscard(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Zarvelo"), fromUtf8(text), QMessageBox::NoButton, parent_);
+    QPushButton* discard = box.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    // Enter after the Escape that asked must not throw the work away.
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == discard;
+}
+
 void QtPlatform::beep() { QApplication::beep(); }
 
 void QtPlatform::openLink(const std::string& url) {

@@ -93,6 +93,9 @@ TF3_Startbild::TF3_Startbild(Workspace& workspace, Platform& platform, std::func
     LB_DSP_FarbInfo->setSelectionMode(QAbstractItemView::NoSelection);
     BB_Abbruch->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     BB_schreibe_NEU_in_BIN->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    // Enter accepts wherever the focus is; the cancel button has it on opening.
+    BB_schreibe_NEU_in_BIN->setDefault(true);
+    BB_Abbruch->setAutoDefault(false);
     I_Test->hide();
 
     const QColor face = palette().color(QPalette::Window);
@@ -127,7 +130,8 @@ TF3_Startbild::TF3_Startbild(Workspace& workspace, Platform& platform, std::func
     connect(P_DSP_Logo_speichern, &QPushButton::clicked, this, &TF3_Startbild::P_DSP_Logo_speichernClick);
     connect(P_speichere_mod_DSP_Bild, &QPushButton::clicked, this, &TF3_Startbild::P_speichere_mod_DSP_BildClick);
     connect(P_Palette_auswaehlen, &QPushButton::clicked, this, &TF3_Startbild::P_Palette_auswaehlenClick);
-    connect(BB_Abbruch, &QPushButton::clicked, this, &QDialog::reject);
+    // "Verwirft die Änderungen." says what it does; Escape and closing the window ask first.
+    connect(BB_Abbruch, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     connect(BB_schreibe_NEU_in_BIN, &QPushButton::clicked, this, &TF3_Startbild::BB_schreibe_NEU_in_BINClick);
 }
 
@@ -270,6 +274,10 @@ void TF3_Startbild::S_Foto_anpassenClick() {
     }
     // The dialog starts from the settings zarvelo-cli uses without options.
     PhotoFitDialog dialog(photoSession(std::move(loaded).value(), editor_, PhotoSettings{}), this);
+    dialog.setDiscardQuestion([this] {
+        return platform_.askToDiscard(
+            "Der angepasste Bildausschnitt wurde noch nicht übernommen. Soll er verworfen werden?");
+    });
     if (modalRunner_(dialog) != QDialog::Accepted) return;
     const Result<FittedPhoto> imported = importFittedPhoto(editor_, dialog.acceptedResult());
     if (!imported.ok()) {
@@ -366,6 +374,13 @@ void TF3_Startbild::P_Palette_auswaehlenClick() {
         showFit();
     }
     UpdateAnzeige();
+}
+
+void TF3_Startbild::reject() {
+    if (editor_.edited &&
+        !platform_.askToDiscard("Das geänderte Startbild wurde noch nicht übernommen. Sollen die Änderungen verworfen werden?"))
+        return;
+    FixedDialog::reject();
 }
 
 void TF3_Startbild::BB_schreibe_NEU_in_BINClick() {

@@ -59,6 +59,9 @@ public:
     void P_Palette_auswaehlenClick();
     void BB_schreibe_NEU_in_BINClick();
 
+    // Escape and closing the window ask before an imported or reduced picture is lost.
+    void reject() override;
+
     // The one file of a drop the editor takes, or an empty string.
     static std::string droppedPicture(const class QMimeData* data);
 

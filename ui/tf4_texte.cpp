@@ -11,6 +11,7 @@
 #include "ui/text_import_report.hpp"
 #include "ui/widget_colours.hpp"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QValidator>
@@ -82,6 +83,21 @@ TF4_Texte::TF4_Texte(Workspace& workspace, Platform& platform, std::function<voi
     connect(S_Hilfe, &QPushButton::clicked, this, [this] {
         if (showHelp_) showHelp_();
     });
+    connect(E_Text, &QLineEdit::textEdited, this, [this] { searchEmptied_ = false; });
+
+    auto* undo = new QAction(this);
+    undo->setShortcuts(QKeySequence::Undo);
+    connect(undo, &QAction::triggered, this, &TF4_Texte::undoText);
+    auto* redo = new QAction(this);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    connect(redo, &QAction::triggered, this, &TF4_Texte::redoText);
+    auto* find = new QAction(this);
+    find->setShortcuts(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, [this] {
+        E_Suche->setFocus(Qt::ShortcutFocusReason);
+        E_Suche->selectAll();
+    });
+    addActions({undo, redo, find});
 }
 
 OverlongMode TF4_Texte::overlongMode() const {
@@ -126,6 +142,7 @@ bool TF4_Texte::FormShow() {
     selectRowQuietly(0);
     E_Text->clear();
     E_Suche->clear();
+    searchEmptied_ = false;
     UpdateAktiv();
     return true;
 }
@@ -171,6 +188,7 @@ void TF4_Texte::LB_TexteClick() {
     if (row < 0 || static_cast<std::size_t>(row) >= session_->textCount()) return;
     current_ = static_cast<std::uint16_t>(row);
     editing_ = false;
+    searchEmptied_ = false;
     setOverlongMode(OverlongMode::Sperren, true);
     UpdateAktiv();
 }
@@ -196,6 +214,11 @@ void TF4_Texte::RG_UeberLaengeClick() {
 
 void TF4_Texte::Text_eintragen() {
     if (!session_ || current_ >= session_->textCount()) return;
+    // The box holds nothing the user typed: storing it would erase the current text.
+    if (searchEmptied_) {
+        platform_.beep();
+        return;
+    }
     const Status stored = session_->storeTyped(current_, E_Text->text().toStdU32String(), overlongMode());
     if (!stored) {
         platform_.message(stored.message());
@@ -226,12 +249,15 @@ void TF4_Texte::SucheText() {
     }
     current_ = static_cast<std::uint16_t>(*hit);
     selectRowQuietly(static_cast<int>(*hit));
+    searchEmptied_ = false;
     UpdateAktiv();
     E_Text->setText(rowAt(current_));
 }
 
 void TF4_Texte::E_SucheChange() {
+    // The box makes room for the hits; what it holds now is no text to store.
     E_Text->clear();
+    searchEmptied_ = true;
     if (session_) session_->restartSearch();
     E_Suche->setPalette(QPalette());
 }
@@ -253,18 +279,58 @@ void TF4_Texte::P_Texte_ladenClick() {
         platform_.message(imported.message());
         return;
     }
-    for (std::size_t k = 0; k < session_->textCount(); ++k) {
-        LB_Texte->item(static_cast<int>(k))->setText(rowAt(k));
-        showMark(k);
-    }
+    showAllRows();
     // The edit box shows the current text as it is now.
     editing_ = false;
+    searchEmptied_ = false;
     UpdateAktiv();
     if (!report_) {
         report_ = new TextImportReport(this);
         connect(report_, &TextImportReport::textChosen, this, [this](std::size_t position) { editText(position); });
     }
     report_->showReport(*path, imported.value());
+}
+
+void TF4_Texte::showAllRows() {
+    for (std::size_t k = 0; k < session_->textCount(); ++k) {
+        LB_Texte->item(static_cast<int>(k))->setText(rowAt(k));
+        showMark(k);
+    }
+}
+
+void TF4_Texte::undoText() {
+    if (!session_ || !session_->undo()) {
+        platform_.beep();
+        return;
+    }
+    showAllRows();
+    editing_ = false;
+    searchEmptied_ = false;
+    UpdateAktiv();
+}
+
+void TF4_Texte::redoText() {
+    if (!session_ || !session_->redo()) {
+        platform_.beep();
+        return;
+    }
+    showAllRows();
+    editing_ = false;
+    searchEmptied_ = false;
+    UpdateAktiv();
+}
+
+bool TF4_Texte::hasUnacceptedChanges() const {
+    if (!session_) return false;
+    if (session_->canUndo()) return true;
+    return editing_ && !searchEmptied_ && E_Text->text() != rowAt(current_);
+}
+
+void TF4_Texte::reject() {
+    if (hasUnacceptedChanges() &&
+        !platform_.askToDiscard("Die geänderten Texte wurden noch nicht übernommen. Sollen die Änderungen verworfen werden?"))
+        return;
+    QDialog::reject();
 }
 
 void TF4_Texte::showMark(std::size_t position) {

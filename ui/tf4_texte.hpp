@@ -61,7 +61,14 @@ public:
     // Selects a text as a click on its row does and starts editing it (report double-click).
     void editText(std::size_t position);
     void BB_OKClick();         // "Texte übernehmen"
-    void BB_AbbruchClick() { reject(); }
+    // "Änderungen verwerfen" says what it does; Escape and closing the window ask first.
+    void BB_AbbruchClick() { QDialog::reject(); }
+    void reject() override;
+    // Ctrl+Z and Ctrl+Y: one store or import of this opening.
+    void undoText();
+    void redoText();
+    // True while something typed, stored or imported would be lost by closing.
+    bool hasUnacceptedChanges() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +79,7 @@ private:
     void selectRowQuietly(int row);
     QString rowAt(std::size_t position) const;
     void showMark(std::size_t position);
+    void showAllRows();
 
     Workspace& workspace_;
     Platform& platform_;
@@ -84,6 +92,7 @@ private:
     int net_ = 0;
     int gross_ = 0;
     bool quiet_ = false;  // selections and mode changes made by the window itself
+    bool searchEmptied_ = false;  // the edit box was emptied by typing a search, not by the user
 };
 
 }  // namespace zarvelo

@@ -19,6 +19,9 @@ TF9_Speichern::TF9_Speichern(Workspace& workspace, Platform& platform, QWidget* 
     Label1->setFont(sansFont(16, true));
     BB_zurueck->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     BB_speichereDatei->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    // Enter saves, also while "Zurück" has the focus; Escape goes back.
+    BB_speichereDatei->setDefault(true);
+    BB_zurueck->setAutoDefault(false);
 
     modes_->addButton(RB_Normal, static_cast<int>(ColourMode::Normal));
     modes_->addButton(RB_ImmerTag, static_cast<int>(ColourMode::AlwaysDay));
@@ -49,6 +52,8 @@ void TF9_Speichern::BB_speichereDateiClick() {
         reject();
         return;
     }
+    savedPath_ = *path;
+    savedMode_ = colourMode();
     // The palette copies are re-read by the save itself; a failed save changed nothing.
     const Status outcome = workspace_.saveDnl(*path, colourMode());
     if (!outcome.ok()) platform_.message(msg::kCannotWriteFile + outcome.message());

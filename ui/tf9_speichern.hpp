@@ -32,11 +32,16 @@ public:
     // The main page redraws from the workspace's notification.
     void BB_speichereDateiClick();
     void BB_zurueckClick() { reject(); }
+    // The path of the latest save that was tried, for the main window's status line.
+    const std::string& savedPath() const { return savedPath_; }
+    ColourMode savedMode() const { return savedMode_; }
 
 private:
     Workspace& workspace_;
     Platform& platform_;
     QButtonGroup* modes_;
+    std::string savedPath_;
+    ColourMode savedMode_ = ColourMode::Normal;
 };
 
 }  // namespace zarvelo

@@ -28,6 +28,9 @@ public:
     virtual void message(const std::string& text) = 0;
     // A modal question with "Speichern", "Verwerfen" and "Abbrechen"; closing it cancels.
     virtual SaveChoice askToSave(const std::string& text) = 0;
+    // A modal question with "Verwerfen" and "Abbrechen" before a window throws away what the
+    // user has not accepted; true: discard. Enter and closing it keep the changes.
+    virtual bool askToDiscard(const std::string& text) = 0;
     virtual void beep() = 0;
     virtual void openLink(const std::string& url) = 0;
 };

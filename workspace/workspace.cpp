@@ -22,7 +22,8 @@ Status Workspace::loadFile(const std::string& path) {
 Status Workspace::loadBytes(Bytes bytes, const std::string& path) {
     // A file without a complete header cannot carry a valid checksum.
     if (bytes.size() < kDnlHeaderSize || DNL_lese_Pruefsumme(bytes) != DNL_rechne_Pruefsumme(bytes))
-        return Status::failure(FlashMessage::ChecksumError);
+        return Status::failure(FlashMessage::ChecksumRefused, Message(FlashMessage::ChecksumError),
+                               DNL_Pruefsummenhinweis(bytes));
     const VersionFlags version = DNL_lese_Version(bytes);
     if (version.index < 0) return Status::failure(FlashMessage::UnknownVersion);
     if (bytes.size() < kDnlMinimumSize) return Status::failure(FlashMessage::FileTooShort);

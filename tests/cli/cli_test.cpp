@@ -1,5 +1,6 @@
 // Runs the real zarvelo-cli binary, as a script would.
 #include "workspace/messages.hpp"
+#include "flash/messages.hpp"
 #include "workspace/workspace.hpp"
 #include "flash/dnl_file.hpp"
 #include "flash/firmware_versions.hpp"
@@ -89,7 +90,11 @@ TEST(Cli, ExitCodesAndMessages) {
 
     const test::CliRun rejected = test::runCli({"info", broken});
     EXPECT_EQ(rejected.exitCode, 1);
-    EXPECT_EQ(QString::fromUtf8(rejected.err).trimmed(), "Prüfsummenfehler!");
+    // The word it always gave first, then which check failed and what to try.
+    const QStringList lines = QString::fromUtf8(rejected.err).trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "Prüfsummenfehler!");
+    EXPECT_EQ(lines[1].toStdString(), messageText(FlashMessage::ChecksumMismatch));
 
     const test::CliRun missing = test::runCli({"info", dir.filePath("fehlt.DNL")});
     EXPECT_EQ(missing.exitCode, 1);

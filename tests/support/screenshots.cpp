@@ -23,6 +23,8 @@
 #include "ui_tf1_hauptseite.h"
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -90,6 +92,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zarvelo"));
+    // The pictures show no recent files of the person taking them.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(sansFont(11));
     ensureResources();
@@ -186,7 +191,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         ok &= texte->importReport() && save(texte, dir, "text-editor-loaded.png") &&
               save(texte->importReport(), dir, "text-import-report.png");
-        texte->reject();
+        texte->BB_AbbruchClick();
     }
     // The start image editor after a 256-colour picture and a logo were loaded, both
     // sliders lowered a little, and the expert selection with a few entries added.

@@ -24,6 +24,9 @@ public:
     // The "save changes?" questions asked, and their answers (empty queue: "Abbrechen").
     std::vector<std::string> questions;
     std::deque<SaveChoice> saveChoices;
+    // The "discard?" questions asked, and their answers (empty queue: "Abbrechen").
+    std::vector<std::string> discardQuestions;
+    std::deque<bool> discardAnswers;
     int beeps = 0;
 
     void answerOpen(std::optional<std::string> path) { openAnswers.push_back(std::move(path)); }
@@ -44,6 +47,13 @@ public:
         const SaveChoice choice = saveChoices.front();
         saveChoices.pop_front();
         return choice;
+    }
+    bool askToDiscard(const std::string& text) override {
+        discardQuestions.push_back(text);
+        if (discardAnswers.empty()) return false;
+        const bool discard = discardAnswers.front();
+        discardAnswers.pop_front();
+        return discard;
     }
     void beep() override { ++beeps; }
     void openLink(const std::string& url) override { links.push_back(url); }

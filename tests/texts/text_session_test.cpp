@@ -114,6 +114,54 @@ TEST(TextSession, ExportsTheRowsAndTheTranslatorsTable) {
 
 // --- import ---
 
+// What a step must bring back: entries, rows as listed, stored flags and import marks.
+struct SessionState {
+    std::vector<Bytes> entries;
+    std::vector<std::string> rows;
+    std::vector<RowMark> marks;
+    std::size_t storedCount;
+    bool operator==(const SessionState&) const = default;
+};
+
+SessionState state(const TextSession& s) { return {entries(s), s.rows(), marks(s), s.storedCount()}; }
+
+TEST(TextSession, UndoAndRedoWalkEachStoreAndEachImportAsOneStep) {
+    TextSession s = makeSession();
+    EXPECT_FALSE(s.canUndo());
+    EXPECT_FALSE(s.undo());
+    const SessionState opened = state(s);
+
+    ASSERT_TRUE(s.storeTyped(0, U"Hof", OverlongMode::Sperren).ok());
+    const SessionState oneStore = state(s);
+    // A refused store is no step.
+    EXPECT_FALSE(s.storeTyped(3, U"Endstation", OverlongMode::Sperren).ok());
+    ASSERT_TRUE(importTexts(s, bytes("Hausboot\nAB\nStraße\nZiel\n"), OverlongMode::Sperren).ok());
+    const SessionState imported = state(s);
+    ASSERT_NE(imported, oneStore);
+
+    ASSERT_TRUE(s.undo());
+    EXPECT_EQ(state(s), oneStore);
+    ASSERT_TRUE(s.undo());
+    EXPECT_EQ(state(s), opened);
+    EXPECT_FALSE(s.canUndo());
+    ASSERT_TRUE(s.redo());
+    ASSERT_TRUE(s.redo());
+    EXPECT_EQ(state(s), imported);
+    EXPECT_FALSE(s.redo());
+
+    // A new store after an undo drops what was undone.
+    ASSERT_TRUE(s.undo());
+    ASSERT_TRUE(s.storeTyped(1, U"AC", OverlongMode::Sperren).ok());
+    EXPECT_FALSE(s.canRedo());
+    ASSERT_TRUE(s.undo());
+    EXPECT_EQ(state(s), oneStore);
+
+    // A refused file is no step either.
+    EXPECT_FALSE(importTexts(s, bytes(""), OverlongMode::Sperren).ok());
+    ASSERT_TRUE(s.undo());
+    EXPECT_EQ(state(s), opened);
+}
+
 TEST(TextImport, EncodingsAndLineEndsGiveTheSameResult) {
     TextSession reference = makeSession();
     ASSERT_TRUE(reference.storeTyped(2, U"Grüß", OverlongMode::Sperren).ok());

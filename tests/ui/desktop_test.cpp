@@ -121,7 +121,8 @@ std::vector<FileCase> fileCases() {
              dnl[100] ^= 0x01;
              writeFile(path, dnl);
          },
-         false, messageText(FlashMessage::ChecksumError)},
+         false, messageText(FlashMessage::ChecksumRefused, Message(FlashMessage::ChecksumError),
+                            Message(FlashMessage::ChecksumMismatch))},
         {"missing", [](const std::string&) {}, false, std::nullopt},
     };
 }

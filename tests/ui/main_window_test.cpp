@@ -33,6 +33,9 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QMenu>
+#include <QSettings>
+#include <QStatusBar>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -261,7 +264,11 @@ TEST_F(MainWindowTest, RejectedFilesLeaveThePageAsItWas) {
     const struct {
         Bytes dnl;
         std::string message;
-    } cases[] = {{damaged, messageText(FlashMessage::ChecksumError)}, {unknown, messageText(FlashMessage::UnknownVersion)}, {Bytes(10, 0), messageText(FlashMessage::ChecksumError)}};
+    } cases[] = {{damaged, messageText(FlashMessage::ChecksumRefused, Message(FlashMessage::ChecksumError),
+                                      Message(FlashMessage::ChecksumMismatch))},
+                   {unknown, messageText(FlashMessage::UnknownVersion)},
+                   {Bytes(10, 0), messageText(FlashMessage::ChecksumRefused, Message(FlashMessage::ChecksumError),
+                                              Message(FlashMessage::ChecksumNoHeader, 10))}};
     for (const auto& c : cases) {
         platform.messages.clear();
         load(c.dnl, "rejected.DNL");
@@ -589,6 +596,122 @@ TEST_F(MainWindowTest, SaveDialogWithColourModeRedrawsAndRebuildsTheInformation)
     load(readFile(target), "again.DNL");
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(ws().versionIndex(), 4);
+}
+
+TEST_F(MainWindowTest, TitleAndStatusLineKeepTheDocumentInView) {
+    EXPECT_EQ(u->Ende1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    load(synth::makeSample({.version = 3}).dnl, "MEIN.DNL");
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("MEIN.DNL[*] – Zarvelo"));
+    EXPECT_FALSE(main->isWindowModified());
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Geladen: MEIN.DNL"));
+
+    // An edit marks the title and says so below; undoing it all takes the mark away.
+    ASSERT_TRUE(ws().BIN_schreibe_Farbe(true, 7, Rgb{1, 2, 3}).ok());
+    ASSERT_TRUE(ws().isModified());
+    EXPECT_TRUE(main->isWindowModified());
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Datei wurde geändert"));
+    main->undo();
+    EXPECT_FALSE(main->isWindowModified());
+    main->redo();
+
+    // A save names the file it wrote; a failed one does not claim it.
+    const std::string target = dir.file("NEU.DNL");
+    answerSaveDialog(target);
+    main->DNL_Datei_sichern();
+    EXPECT_FALSE(main->isWindowModified());
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Gespeichert: ") + QString::fromStdString(target));
+    ASSERT_TRUE(ws().BIN_schreibe_Farbe(true, 7, Rgb{4, 5, 6}).ok());
+    answerSaveDialog(dir.file("fehlt/X.DNL"));
+    main->DNL_Datei_speichern_unter();
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Datei wurde geändert"));
+    EXPECT_TRUE(main->isWindowModified());
+}
+
+TEST_F(MainWindowTest, SaveWritesWhereTheLastSaveWroteAndSaveAsAsks) {
+    EXPECT_EQ(main->saveAsAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    EXPECT_FALSE(main->saveAsAction()->isEnabled());
+    load(synth::makeSample({.version = 4}).dnl);
+    EXPECT_TRUE(main->saveAsAction()->isEnabled());
+
+    // The first save of a document asks for file and colour mode.
+    const std::string first = dir.file("ERSTE.DNL");
+    answerSaveDialog(first, ColourMode::AlwaysDay);
+    u->DNLDateispeichern1->trigger();
+    ASSERT_EQ(shown.size(), 1u);
+    const Bytes firstBytes = readFile(first);
+
+    // The next one writes there again, in the same colour mode, without a dialog.
+    ASSERT_TRUE(ws().BIN_schreibe_Farbe(true, 7, Rgb{1, 2, 3}).ok());
+    const std::size_t requests = platform.saveRequests.size();
+    u->DNLDateispeichern1->trigger();
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(platform.saveRequests.size(), requests);
+    EXPECT_FALSE(main->isWindowModified());
+    EXPECT_EQ(readFile(first), ws().dnl());
+    EXPECT_NE(readFile(first), firstBytes);
+    EXPECT_EQ(ws().nightPalette(), ws().dayPalette());  // "immer Tagmodus" again
+    EXPECT_EQ(main->statusBar()->currentMessage(), QStringLiteral("Gespeichert: ") + QString::fromStdString(first));
+
+    // "speichern unter" asks every time, and the next save follows it.
+    const std::string second = dir.file("ZWEITE.DNL");
+    answerSaveDialog(second);
+    main->saveAsAction()->trigger();
+    EXPECT_EQ(shown.size(), 2u);
+    ASSERT_TRUE(ws().BIN_schreibe_Farbe(true, 8, Rgb{4, 5, 6}).ok());
+    u->DNLDateispeichern1->trigger();
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(readFile(second), ws().dnl());
+
+    // The open dialog starts where the last save wrote.
+    main->DNL_Datei_einlesen();
+    ASSERT_FALSE(platform.openRequests.empty());
+    EXPECT_EQ(platform.openRequests.back().initialName, second);
+
+    // Another document starts asking again.
+    load(synth::makeSample({.version = 2}).dnl, "ANDERE.DNL");
+    answerSaveDialog(std::nullopt);
+    u->DNLDateispeichern1->trigger();
+    EXPECT_EQ(shown.size(), 3u);
+}
+
+TEST_F(MainWindowTest, RecentFilesOpenAgainFromTheFileMenu) {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zarvelo"), QStringLiteral("Zarvelo")).clear();
+    TF1_Hauptseite fresh(platform);
+    EXPECT_FALSE(fresh.recentFilesMenu()->isEnabled());
+    EXPECT_TRUE(u->Datei1->actions().contains(main->recentFilesMenu()->menuAction()));
+
+    const std::string a = load(synth::makeSample({.version = 2}).dnl, "A.DNL");
+    const std::string b = load(synth::makeSample({.version = 4}).dnl, "B.DNL");
+    load(Bytes(10, 0), "kaputt.DNL");  // refused: not remembered
+    const std::string saved = dir.file("C.DNL");
+    answerSaveDialog(saved);
+    main->DNL_Datei_speichern_unter();
+    const QStringList expected = {QString::fromStdString(saved), QString::fromStdString(b), QString::fromStdString(a)};
+    EXPECT_EQ(main->recentFiles(), expected);
+    const QList<QAction*> entries = main->recentFilesMenu()->actions();
+    ASSERT_EQ(entries.size(), 3);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("&1 C.DNL"));
+    EXPECT_EQ(entries[2]->toolTip(), QString::fromStdString(a));
+    // Another window of the program, or the next start, finds them too.
+    TF1_Hauptseite later(platform);
+    EXPECT_EQ(later.recentFiles(), expected);
+    EXPECT_EQ(later.recentFilesMenu()->actions().size(), 3);
+
+    // Choosing one asks first about unsaved changes, then loads it and moves it to the top.
+    ASSERT_TRUE(ws().BIN_schreibe_Farbe(true, 7, Rgb{1, 2, 3}).ok());
+    platform.questions.clear();
+    entries[2]->trigger();  // "Abbrechen": nothing happens
+    EXPECT_EQ(platform.questions.size(), 1u);
+    EXPECT_EQ(ws().fileName(), b);
+    platform.saveChoices = {SaveChoice::Discard};
+    entries[2]->trigger();
+    EXPECT_EQ(ws().fileName(), a);
+    EXPECT_EQ(main->recentFiles().front(), QString::fromStdString(a));
+
+    // At most eight, newest first.
+    for (int k = 0; k < 9; ++k) load(synth::makeSample({.version = 2}).dnl, "N" + std::to_string(k) + ".DNL");
+    EXPECT_EQ(main->recentFiles().size(), 8);
+    EXPECT_EQ(main->recentFiles().front(), QString::fromStdString(dir.file("N8.DNL")));
 }
 
 TEST_F(MainWindowTest, FailedSaveIsReportedAndLeavesPalettesAndInformation) {

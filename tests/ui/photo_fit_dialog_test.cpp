@@ -227,6 +227,58 @@ TEST_F(PhotoFitTest, CancelAndRefusalsChangeNothing) {
     EXPECT_TRUE(Sets(ed()) == before);
 }
 
+TEST_F(PhotoFitTest, EnterAcceptsAndEscapeAsksOnlyAfterAChange) {
+    loadSample(4);
+    tf3->FormShow();
+    const std::string photo = putPhoto("photo.png", photoLike(300, 200));
+    const Sets before(ed());
+    const std::string question =
+        "Der angepasste Bildausschnitt wurde noch nicht übernommen. Soll er verworfen werden?";
+
+    // Unchanged: Escape closes without a question.
+    inPhoto = [&](PhotoFitDialog& d) {
+        d.show();
+        QTest::keyClick(d.zoomSlider, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    };
+    platform.answerOpen(photo);
+    tf3->S_Foto_anpassen->click();
+    EXPECT_TRUE(platform.discardQuestions.empty());
+
+    // Changed: Escape and closing ask; kept, then thrown away.
+    inPhoto = [&](PhotoFitDialog& d) {
+        d.show();
+        d.fitButton->click();
+        QTest::keyClick(d.zoomSlider, Qt::Key_Escape);
+        d.close();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(platform.discardQuestions, (std::vector<std::string>{question, question}));
+        platform.discardAnswers = {true};
+        QTest::keyClick(d.fitButton, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+    };
+    platform.answerOpen(photo);
+    tf3->S_Foto_anpassen->click();
+    EXPECT_TRUE(Sets(ed()) == before);
+    EXPECT_FALSE(ed().edited);
+
+    // Enter takes the photo, whichever control has the focus.
+    platform.discardQuestions.clear();
+    inPhoto = [&](PhotoFitDialog& d) {
+        d.show();
+        d.fitButton->click();
+        d.fitButton->setFocus();
+        QTest::keyClick(d.fitButton, Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    };
+    platform.answerOpen(photo);
+    tf3->S_Foto_anpassen->click();
+    EXPECT_TRUE(platform.discardQuestions.empty());
+    EXPECT_FALSE(Sets(ed()) == before);
+    EXPECT_TRUE(ed().edited);
+}
+
 // The window follows the frame and the settings: the preview and "Ähnlichkeit" are the
 // session's, the fit runs beside the window, and no fit outlives it.
 TEST_F(PhotoFitTest, PreviewFollowsTheFrameAndSettings) {

@@ -165,7 +165,14 @@ public:
             {"correct day and night", 2, Writes::WhenAccepted,
              [](RandomSession& s) { s.accepted_ = s.clickShown(s.u_->P_FixTagNacht); }},
             // Saving and exports.
-            {"save the DNL file", 5, Writes::WhenAccepted, [](RandomSession& s) { s.u_->S_speichere_DNL_file->click(); }},
+            {"save the DNL file", 5, Writes::WhenAccepted,
+             [](RandomSession& s) {
+                 // After a save of this document, the button writes there again without its dialog.
+                 if (s.main_->savesWithoutAsking()) s.accepted_ = true;
+                 s.u_->S_speichere_DNL_file->click();
+             }},
+            {"save the DNL file under a name", 2, Writes::WhenAccepted,
+             [](RandomSession& s) { s.main_->saveAsAction()->trigger(); }},
             {"export the flash image", 2, Writes::Never, [](RandomSession& s) { s.exportFile("BIN", [&] { s.u_->BINDateispeichern1->trigger(); }); }},
             {"export the start image", 2, Writes::Never, [](RandomSession& s) { s.exportFile("BMP", [&] { s.u_->P_Bild_speichern->click(); }); }},
             {"export the palette", 2, Writes::Never, [](RandomSession& s) { s.exportFile("BMP", [&] { s.u_->P_Palette_speichern->click(); }); }},

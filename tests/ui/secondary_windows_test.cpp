@@ -265,6 +265,34 @@ TEST(SaveDialog, CancellingChangesNothing) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
+TEST(SaveDialog, EnterSavesFromAnyControlAndEscapeGoesBack) {
+    TempDir dir;
+    Workspace ws = loadedWorkspace();
+    const Bytes dnl = ws.dnl();
+    test::ScriptedPlatform platform;
+    TF9_Speichern dialog(ws, platform);
+    for (QWidget* focus : std::initializer_list<QWidget*>{dialog.BB_zurueck, dialog.RB_Vertauschen, dialog.BB_speichereDatei}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        dialog.show();
+        dialog.setResult(-1);
+        dialog.RB_ImmerTag->click();
+        const std::string path = dir.file(focus->objectName().toStdString() + ".DNL");
+        platform.answerSave(path);
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(fs::exists(path));
+    }
+    EXPECT_TRUE(platform.messages.empty());
+
+    dialog.show();
+    const std::size_t asked = platform.saveRequests.size();
+    QTest::keyClick(dialog.RB_Normal, Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(platform.saveRequests.size(), asked);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 TEST(SaveDialog, WriteErrorIsShownAndTheDialogStillCloses) {
     TempDir dir;
     Workspace ws = loadedWorkspace();

@@ -859,3 +859,53 @@ TEST_F(StartImageEditorTest, WindowsWriteWhatTheCommandLineToolWrites) {
         onOtherModal = nullptr;
     }
 }
+
+TEST_F(StartImageEditorTest, EnterAcceptsAndEscapeAsksBeforeAPictureIsLost) {
+    load({.version = 4});
+    const Bytes loaded = ws().flash();
+    const std::string question =
+        "Das geänderte Startbild wurde noch nicht übernommen. Sollen die Änderungen verworfen werden?";
+
+    // Escape with nothing changed closes at once.
+    inEditor = [&] {
+        tf3->show();
+        QTest::keyClick(tf3->BB_Abbruch, Qt::Key_Escape);
+        EXPECT_EQ(tf3->result(), QDialog::Rejected);
+        EXPECT_FALSE(tf3->isVisible());
+    };
+    main->Starte_Bildeditor();
+    EXPECT_TRUE(platform.discardQuestions.empty());
+
+    // After an import, Escape and closing ask; "Abbrechen" in the question keeps the picture.
+    inEditor = [&] {
+        tf3->show();
+        importThroughDialog(putPicture("start.bmp", bandPicture(16)));
+        const Sets imported(ed());
+        QTest::keyClick(tf3->BB_Abbruch, Qt::Key_Escape);
+        tf3->close();
+        EXPECT_EQ(platform.discardQuestions, (std::vector<std::string>{question, question}));
+        EXPECT_TRUE(tf3->isVisible());
+        EXPECT_EQ(Sets(ed()), imported);
+        platform.discardAnswers = {true};
+        QTest::keyClick(tf3->TB_Startbild, Qt::Key_Escape);
+        EXPECT_EQ(tf3->result(), QDialog::Rejected);
+        EXPECT_FALSE(tf3->isVisible());
+    };
+    main->Starte_Bildeditor();
+    EXPECT_EQ(ws().flash(), loaded);
+
+    // Enter right after the import accepts it, also while "Abbrechen" has the focus.
+    platform.discardQuestions.clear();
+    inEditor = [&] {
+        tf3->show();
+        importThroughDialog(putPicture("start2.bmp", bandPicture(12)));
+        tf3->BB_Abbruch->setFocus();
+        QTest::keyClick(tf3->BB_Abbruch, Qt::Key_Return);
+        EXPECT_EQ(tf3->result(), QDialog::Accepted);
+        tf3->hide();
+    };
+    main->Starte_Bildeditor();
+    EXPECT_TRUE(platform.discardQuestions.empty());
+    EXPECT_NE(ws().flash(), loaded);
+    EXPECT_EQ(ws().startImageColourCount(), 12);
+}

@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 using namespace zarvelo;
@@ -427,6 +428,145 @@ TEST_F(TextEditorTest, SearchFoldsLettersAndUmlautsOnly) {
     type(w->E_Suche, QStringLiteral("→"));
     w->P_Suchen->click();
     EXPECT_EQ(platform.beeps, 2);
+}
+
+TEST_F(TextEditorTest, ASearchNeverErasesAText) {
+    loadSample();
+    open();
+    const Bytes before = ws.flash();
+    clickRow(3);
+    const QString third = w->LB_Texte->item(3)->text();
+    const Bytes entry3 = entryAt(3);
+
+    // Typing a search empties the edit box; storing that box would erase text 4.
+    type(w->E_Suche, QStringLiteral("zzz"));
+    ASSERT_TRUE(w->E_Text->text().isEmpty());
+    for (const auto& store : std::initializer_list<std::function<void()>>{
+             [&] { w->Panel1->click(); },
+             [&] { QTest::keyClick(w->E_Text, Qt::Key_Return); },
+             [&] {
+                 clickIntoEditBox();
+                 QTest::keyClick(w->E_Text, Qt::Key_Return);
+             }}) {
+        const int beeps = platform.beeps;
+        store();
+        EXPECT_EQ(platform.beeps, beeps + 1);
+        EXPECT_EQ(entryAt(3), entry3);
+        EXPECT_EQ(w->LB_Texte->item(3)->text(), third);
+        EXPECT_FALSE(w->session()->canUndo());
+    }
+    // Nothing was stored: closing asks nothing and writes nothing.
+    QTest::keyClick(w->LB_Texte, Qt::Key_Escape);
+    EXPECT_TRUE(platform.discardQuestions.empty());
+    EXPECT_EQ(w->result(), QDialog::Rejected);
+    EXPECT_EQ(ws.flash(), before);
+
+    // What the user types into the box after the search is stored as ever.
+    open();
+    clickRow(3);
+    type(w->E_Suche, QStringLiteral("zzz"));
+    clickIntoEditBox();
+    type(w->E_Text, QStringLiteral("Q"));
+    QTest::keyClick(w->E_Text, Qt::Key_Return);
+    EXPECT_EQ(w->LB_Texte->item(3)->text(), QStringLiteral("Q"));
+}
+
+TEST_F(TextEditorTest, UndoRedoAndFindFromTheKeyboard) {
+    loadSample();
+    open();
+    const QString third = w->LB_Texte->item(3)->text();
+    const QString fifth = w->LB_Texte->item(5)->text();
+    clickRow(3);
+    replaceEditText(QStringLiteral("Q"));
+    QTest::keyClick(w->E_Text, Qt::Key_Return);
+    clickRow(5);
+    replaceEditText(QStringLiteral("R"));
+    QTest::keyClick(w->E_Text, Qt::Key_Return);
+    const Bytes entry5 = entryAt(5);
+    ASSERT_EQ(w->LB_Texte->item(5)->text(), QStringLiteral("R"));
+
+    // In the list, Ctrl+Z takes back one store at a time and Ctrl+Y brings it again.
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->LB_Texte->setFocus();
+    QTest::keyClick(w->LB_Texte, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w->LB_Texte->item(5)->text(), fifth);
+    EXPECT_EQ(w->E_Text->text(), w->LB_Texte->item(w->currentText())->text());
+    QTest::keyClick(w->LB_Texte, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w->LB_Texte->item(3)->text(), third);
+    EXPECT_FALSE(w->session()->canUndo());
+    const int beeps = platform.beeps;
+    QTest::keyClick(w->LB_Texte, Qt::Key_Z, Qt::ControlModifier);  // nothing left
+    EXPECT_EQ(platform.beeps, beeps + 1);
+    QTest::keyClick(w->LB_Texte, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(w->LB_Texte, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(w->LB_Texte->item(3)->text(), QStringLiteral("Q"));
+    EXPECT_EQ(w->LB_Texte->item(5)->text(), QStringLiteral("R"));
+    EXPECT_EQ(entryAt(5), entry5);
+
+    // "Texte übernehmen" writes what the steps left.
+    QTest::keyClick(w->LB_Texte, Qt::Key_Z, Qt::ControlModifier);
+    w->BB_OK->click();
+    EXPECT_EQ(w->result(), QDialog::Accepted);
+    open();
+    EXPECT_EQ(w->LB_Texte->item(3)->text(), QStringLiteral("Q"));
+    EXPECT_EQ(w->LB_Texte->item(5)->text(), fifth);
+    // A new opening starts without steps.
+    EXPECT_FALSE(w->session()->canUndo());
+
+    // Ctrl+F goes to the search box from anywhere in the window.
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    for (QWidget* from : std::initializer_list<QWidget*>{w->LB_Texte, w->E_Text}) {
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_TRUE(w->E_Suche->hasFocus());
+    }
+}
+
+TEST_F(TextEditorTest, EscapeAndClosingAskBeforeTextsAreLost) {
+    loadSample();
+    const Bytes before = ws.flash();
+    enum class Change { Stored, TypedOnly };
+    for (const Change change : {Change::Stored, Change::TypedOnly}) {
+        for (const bool discard : {false, true}) {
+            SCOPED_TRACE(static_cast<int>(change) * 2 + discard);
+            open();
+            w->show();
+            w->setResult(-1);
+            clickRow(3);
+            replaceEditText(QStringLiteral("Q"));
+            if (change == Change::Stored) QTest::keyClick(w->E_Text, Qt::Key_Return);
+            platform.discardQuestions.clear();
+            platform.discardAnswers = {discard};
+            QTest::keyClick(change == Change::Stored ? static_cast<QWidget*>(w->LB_Texte) : w->E_Text, Qt::Key_Escape);
+            ASSERT_EQ(platform.discardQuestions.size(), 1u);
+            EXPECT_EQ(platform.discardQuestions[0],
+                      "Die geänderten Texte wurden noch nicht übernommen. Sollen die Änderungen verworfen werden?");
+            EXPECT_EQ(w->isVisible(), !discard);
+            EXPECT_EQ(w->result(), discard ? QDialog::Rejected : -1);
+            if (!discard) {
+                // Kept as it was; the window's close button asks the same.
+                EXPECT_EQ(w->E_Text->text(), QStringLiteral("Q"));
+                platform.discardAnswers = {true};
+                w->close();
+                EXPECT_EQ(platform.discardQuestions.size(), 2u);
+                EXPECT_FALSE(w->isVisible());
+            }
+            EXPECT_EQ(ws.flash(), before);
+        }
+    }
+    // "Änderungen verwerfen" says what it does and asks nothing.
+    open();
+    w->show();
+    clickRow(3);
+    replaceEditText(QStringLiteral("Q"));
+    QTest::keyClick(w->E_Text, Qt::Key_Return);
+    platform.discardQuestions.clear();
+    w->BB_Abbruch->click();
+    EXPECT_TRUE(platform.discardQuestions.empty());
+    EXPECT_EQ(w->result(), QDialog::Rejected);
 }
 
 TEST_F(TextEditorTest, StoreThenCancelLeavesTheFlashImageAndReopensWithTheOldText) {

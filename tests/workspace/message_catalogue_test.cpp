@@ -69,6 +69,11 @@ TEST(MessageCatalogue, GermanAsShownAndEnglishBeside) {
     };
     const Case cases[] = {
         {Message(FlashMessage::ChecksumError), "Prüfsummenfehler!", "Checksum error!"},
+        {Message(FlashMessage::ChecksumRefused, Message(FlashMessage::ChecksumError), Message(FlashMessage::ChecksumMismatch)),
+         "Prüfsummenfehler!\nDie Prüfsumme stimmt nicht: die Datei ist beschädigt oder keine DNL-Datei. Bitte die Datei "
+         "erneut von der Update-CD kopieren.",
+         "Checksum error!\nThe checksum does not match: the file is damaged or not a DNL file. Please copy the file "
+         "from the update CD again."},
         {msg::startImageNotWritten(GraphicsMessage::NoAvailableEntries),
          "Das neue Startbild wird nicht geschrieben: Es steht kein Paletteneintrag für seine Farben zur Verfügung.",
          "The new start image is not written: No palette entry is available for its colours."},

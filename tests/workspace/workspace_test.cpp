@@ -122,6 +122,11 @@ TEST(WorkspaceLoad, NonOriginalChecksumSaysModified) {
     EXPECT_EQ(ws.infoLines()[3], "Datei wurde modifiziert");
 }
 
+// "Prüfsummenfehler!" and, below it, which check failed and what to try.
+std::string checksumRefused(const Message& hint) {
+    return messageText(FlashMessage::ChecksumRefused, Message(FlashMessage::ChecksumError), hint);
+}
+
 TEST(WorkspaceLoad, RejectedFilesLeaveTheWorkspaceWhole) {
     const auto good = synth::makeSample({.version = 3});
     auto fixed = [](Bytes dnl) {
@@ -146,9 +151,11 @@ TEST(WorkspaceLoad, RejectedFilesLeaveTheWorkspaceWhole) {
         std::string message;
     };
     const Case cases[] = {
-        {"empty file", {}, messageText(FlashMessage::ChecksumError)},
-        {"31 bytes", Bytes(31, 0), messageText(FlashMessage::ChecksumError)},
-        {"checksum error", badSum, messageText(FlashMessage::ChecksumError)},
+        {"empty file", {}, checksumRefused(Message(FlashMessage::ChecksumNoHeader, 0))},
+        {"31 bytes", Bytes(31, 0), checksumRefused(Message(FlashMessage::ChecksumNoHeader, 31))},
+        {"checksum error", badSum, checksumRefused(Message(FlashMessage::ChecksumMismatch))},
+        {"copy cut off", cut,
+         checksumRefused(Message(FlashMessage::ChecksumLengthDiffers, cut.size(), good.dnl.size()))},
         {"unknown version", unknown, messageText(FlashMessage::UnknownVersion)},
         {"32-byte header of an unknown version", Bytes(32, 0), messageText(FlashMessage::UnknownVersion)},
         {"shorter than header and trailer", fixed(tinyKnown), messageText(FlashMessage::FileTooShort)},
