@@ -31,12 +31,12 @@ std::string renderArg(const MessageArg& arg, Language language) {
 
 // One placeholder without its braces: "0", "0:x2" or "0|one|many". Unknown forms and missing
 // values render as nothing, so a slip in a catalogue never throws while an error is shown.
-std::string renderPlaceholder(std::string_view spec, const std::vector<MessageArg>& args, Language language) {
+std::string renderPlaceholder(std::string_view inside, const std::vector<MessageArg>& args, Language language) {
     std::size_t index = 0;
-    const auto [end, ec] = std::from_chars(spec.data(), spec.data() + spec.size(), index);
+    const auto [end, ec] = std::from_chars(inside.data(), inside.data() + inside.size(), index);
     if (ec != std::errc() || index >= args.size()) return {};
     const MessageArg& arg = args[index];
-    const std::string_view rest = spec.substr(static_cast<std::size_t>(end - spec.data()));
+    const std::string_view rest = inside.substr(static_cast<std::size_t>(end - inside.data()));
     if (rest.empty()) return renderArg(arg, language);
     if (rest.size() >= 3 && rest.substr(0, 2) == ":x") return hex(arg.number(), rest[2] - '0');
     if (rest[0] == '|') {

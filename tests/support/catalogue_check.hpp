@@ -18,10 +18,10 @@ inline std::multiset<std::string> placeholders(std::string_view pattern) {
     for (std::size_t open = pattern.find('{'); open != std::string_view::npos; open = pattern.find('{', open + 1)) {
         const std::size_t close = pattern.find('}', open);
         if (close == std::string_view::npos) break;
-        std::string spec(pattern.substr(open + 1, close - open - 1));
+        std::string inside(pattern.substr(open + 1, close - open - 1));
         // A count's words differ between languages; the value it counts must not.
-        if (const std::size_t bar = spec.find('|'); bar != std::string::npos) spec = spec.substr(0, bar) + "|";
-        found.insert(spec);
+        if (const std::size_t bar = inside.find('|'); bar != std::string::npos) inside = inside.substr(0, bar) + "|";
+        found.insert(inside);
     }
     return found;
 }
