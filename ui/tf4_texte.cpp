@@ -298,19 +298,11 @@ void TF4_Texte::showAllRows() {
     }
 }
 
-void TF4_Texte::undoText() {
-    if (!session_ || !session_->undo()) {
-        platform_.beep();
-        return;
-    }
-    showAllRows();
-    editing_ = false;
-    searchEmptied_ = false;
-    UpdateAktiv();
-}
+void TF4_Texte::undoText() { stepText(false); }
+void TF4_Texte::redoText() { stepText(true); }
 
-void TF4_Texte::redoText() {
-    if (!session_ || !session_->redo()) {
+void TF4_Texte::stepText(bool forward) {
+    if (!session_ || !(forward ? session_->redo() : session_->undo())) {
         platform_.beep();
         return;
     }

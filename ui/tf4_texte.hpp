@@ -74,6 +74,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Takes back (or makes again) one store or import of the session; a beep when there is none.
+    void stepText(bool forward);
     // Selects the mode button; runs the mode change when the mode changed and `run` is set.
     void setOverlongMode(OverlongMode mode, bool run);
     void selectRowQuietly(int row);
