@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -144,6 +145,7 @@ void TF1_Hauptseite::connectCommands() {
     both(u.S_Startbild, u.Startbildbearbeiten1, &TF1_Hauptseite::Starte_Bildeditor);
     both(u.S_Texte, u.extebearbeiten1, &TF1_Hauptseite::Texte_bearbeiten);
     both(u.S_Hilfe, u.Hilfe2, &TF1_Hauptseite::Hilfe_MAIN);
+    u.Hilfe2->setShortcut(QKeySequence::HelpContents);
     u.DNLDateilesen1->setShortcut(QKeySequence::Open);
     u.DNLDateispeichern1->setShortcut(QKeySequence::Save);
     saveAs_ = new QAction(QStringLiteral("DNL-Datei speichern &unter …"), this);
@@ -165,6 +167,16 @@ void TF1_Hauptseite::connectCommands() {
     connect(u.Ende1, &QAction::triggered, this, &QWidget::close);
     u.Ende1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(u.Expertenmodus1, &QAction::triggered, this, &TF1_Hauptseite::Expertenmodus);
+    // The right click on a palette has a visible twin: the menu entry and, from the keyboard,
+    // the palette's context menu.
+    editColour_ = new QAction(QStringLiteral("&Farbe ändern …"), this);
+    editColour_->setObjectName(QStringLiteral("Farbeaendern1"));
+    editColour_->setToolTip(QStringLiteral("Ändert die zuletzt angeklickte Farbe der Palette"));
+    u.Bearbeiten1->insertAction(u.Expertenmodus1, editColour_);
+    u.Bearbeiten1->insertSeparator(u.Expertenmodus1);
+    connect(editColour_, &QAction::triggered, this, [this] { editColour(markedCell_); });
+    paletteMenu_ = new QMenu(this);
+    paletteMenu_->addAction(editColour_);
     connect(u.untersttzteVersionen1, &QAction::triggered, this, [this] { showModal(windows_.unterstuetzt); });
     connect(u.Info1, &QAction::triggered, this, [this] { showModal(windows_.versionsInfo); });
 
@@ -179,6 +191,8 @@ void TF1_Hauptseite::connectCommands() {
     for (PictureView* v : {u.I_Tag_Palette, u.I_TagNacht_Palette, u.I_Nacht_Palette, u.I_NachtTag_Palette}) {
         connect(v, &PictureView::mouseMoved, this, &TF1_Hauptseite::I_PaletteMouseMove);
         connect(v, &PictureView::mousePressed, this, &TF1_Hauptseite::I_PaletteMouseDown);
+        v->setFocusPolicy(Qt::ClickFocus);
+        v->installEventFilter(this);
     }
 }
 
@@ -213,7 +227,8 @@ void TF1_Hauptseite::Check_Status() {
     for (QWidget* w : std::initializer_list<QWidget*>{u.S_speichere_DNL_file, u.S_Startbild, u.S_Texte,
                                                       u.P_Palette_speichern, u.P_Bild_speichern, u.P_alle_Farben})
         w->setEnabled(loaded);
-    for (QAction* a : {u.DNLDateispeichern1, u.BINDateispeichern1, u.Startbildbearbeiten1, u.extebearbeiten1, saveAs_})
+    for (QAction* a : {u.DNLDateispeichern1, u.BINDateispeichern1, u.Startbildbearbeiten1, u.extebearbeiten1, saveAs_,
+                       editColour_})
         if (a) a->setEnabled(loaded);
     for (QWidget* w : std::initializer_list<QWidget*>{u.P_Bild_speichern, u.P_Palette_speichern, u.P_alle_Farben,
                                                       u.P_Farbpalette, u.LB_Versionstexte, u.P_DNL_Palette,
@@ -780,9 +795,30 @@ void TF1_Hauptseite::I_PaletteMouseDown(QPoint position, Qt::MouseButton button)
         animatedRedraw_ = false;
         BIN_zeige_Bild();
     } else if (button == Qt::RightButton) {
-        runColourEditor(index);
-        if (selectedColour_ >= 0) Markiere_Palette(index, true);
+        editColour(index);
     }
+}
+
+void TF1_Hauptseite::editColour(std::uint8_t index) {
+    if (!workspace_.fileLoaded()) return;
+    if (index != markedCell_) {
+        Markiere_Palette(markedCell_, false);
+        Markiere_Palette(index, true);
+        markedCell_ = index;
+    }
+    runColourEditor(index);
+    if (selectedColour_ >= 0) Markiere_Palette(index, true);
+}
+
+bool TF1_Hauptseite::eventFilter(QObject* watched, QEvent* event) {
+    // The mouse's right click has opened the colour editor already; the menu is for the keyboard.
+    if (event->type() == QEvent::ContextMenu) {
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        if (menuEvent->reason() != QContextMenuEvent::Mouse && editColour_->isEnabled())
+            paletteMenu_->popup(menuEvent->globalPos());
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TF1_Hauptseite::P_alle_FarbenClick() {

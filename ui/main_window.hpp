@@ -80,6 +80,12 @@ public:
     void Starte_Bildeditor();
     void Texte_bearbeiten();
     void Hilfe_MAIN();
+    // "Farbe ändern": the colour editor for one palette entry of the shown view, as the
+    // right click on the palette opens it; the entry is marked on the palette.
+    void editColour(std::uint8_t index);
+    QAction* editColourAction() const { return editColour_; }
+    // The palettes' context menu (the menu key or Shift+F10 on a palette).
+    QMenu* paletteMenu() const { return paletteMenu_; }
     // The editors' help pages go through the same modal runner as every other window.
     void showHelpPage(const QString& name);
     void Expertenmodus(bool on);
@@ -142,6 +148,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -183,6 +190,8 @@ private:
     std::unique_ptr<Ui::TF1_Hauptseite> ui_;
     QAction* saveAs_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QAction* editColour_ = nullptr;
+    QMenu* paletteMenu_ = nullptr;
     std::optional<SaveTarget> saveTarget_;  // where and how this document was last saved
     bool quickSaving_ = false;
     Platform& platform_;

@@ -13,6 +13,7 @@
 #include "ui/photo_fit_dialog.hpp"
 #include "ui/tf10_farbpalette.hpp"
 
+#include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -117,6 +118,12 @@ TF3_Startbild::TF3_Startbild(Workspace& workspace, Platform& platform, std::func
     connect(S_Hilfe, &QToolButton::clicked, this, [this] {
         if (showHelp_) showHelp_();
     });
+    auto* help = new QAction(this);
+    help->setShortcuts(QKeySequence::HelpContents);
+    connect(help, &QAction::triggered, this, [this] {
+        if (showHelp_) showHelp_();
+    });
+    addAction(help);
     // Only a move by the user reduces a picture; the program's own positioning does not.
     connect(TB_Startbild, &QSlider::valueChanged, this, [this](int p) {
         if (!settingSliders_) TB_StartbildChange(p);

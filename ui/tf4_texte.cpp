@@ -83,6 +83,12 @@ TF4_Texte::TF4_Texte(Workspace& workspace, Platform& platform, std::function<voi
     connect(S_Hilfe, &QPushButton::clicked, this, [this] {
         if (showHelp_) showHelp_();
     });
+    auto* help = new QAction(this);
+    help->setShortcuts(QKeySequence::HelpContents);
+    connect(help, &QAction::triggered, this, [this] {
+        if (showHelp_) showHelp_();
+    });
+    addAction(help);
     connect(E_Text, &QLineEdit::textEdited, this, [this] { searchEmptied_ = false; });
 
     auto* undo = new QAction(this);

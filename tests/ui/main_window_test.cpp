@@ -29,7 +29,11 @@
 #include "ui/tf9_speichern.hpp"
 #include "ui_tf1_hauptseite.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QSlider>
+#include <QTest>
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
@@ -855,6 +859,118 @@ TEST_F(MainWindowTest, HelpAndInformationCommandsOpenTheirWindows) {
     u->S_Texte->click();
     ASSERT_EQ(shown.size(), 4u);
     EXPECT_EQ(shown[3], static_cast<QDialog*>(w.texte));
+}
+
+TEST_F(MainWindowTest, F1OpensTheHelpOfTheWindowItIsPressedIn) {
+    loadSample({.version = 11});
+    auto pressF1In = [](QWidget* window, QWidget* focus) {
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        focus->setFocus();
+        QTest::keyClick(focus, Qt::Key_F1);
+        window->hide();
+    };
+    // The main window's page.
+    pressF1In(main, u->S_Startbild);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], static_cast<QDialog*>(windows->windows().hauptHilfe));
+    EXPECT_TRUE(windows->windows().hauptHilfe->RE_Hilfe->toPlainText().contains(QStringLiteral("Einleitung:")));
+    // The editors ask for their own page, from any of their controls.
+    int bootHelp = 0;
+    int textHelp = 0;
+    TF3_Startbild boot(ws(), platform, [&] { ++bootHelp; });
+    TF4_Texte texts(ws(), platform, [&] { ++textHelp; });
+    pressF1In(&boot, boot.BB_Abbruch);
+    ASSERT_TRUE(texts.FormShow());
+    pressF1In(&texts, texts.LB_Texte);
+    EXPECT_EQ(bootHelp, 1);
+    EXPECT_EQ(textHelp, 1);
+}
+
+TEST_F(MainWindowTest, EveryCommandButtonAndPaletteSaysWhatItDoes) {
+    std::vector<QWidget*> widgets;
+    for (QAbstractButton* b : u->centralwidget->findChildren<QAbstractButton*>()) widgets.push_back(b);
+    ASSERT_GE(widgets.size(), 11u);
+    const TF10_Farbpalette* expert = windows->windows().farbpalette;
+    for (QWidget* v : std::initializer_list<QWidget*>{u->I_Tag_Palette, u->I_TagNacht_Palette, u->I_Nacht_Palette,
+                                                      u->I_NachtTag_Palette, expert->I_Tag_Palette_U10,
+                                                      expert->I_Nacht_Palette_U10})
+        widgets.push_back(v);
+    for (QWidget* w : widgets) EXPECT_FALSE(w->toolTip().trimmed().isEmpty()) << w->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, ChangeColourFromTheEditMenuAndThePalettesContextMenu) {
+    QAction* change = main->editColourAction();
+    ASSERT_TRUE(u->Bearbeiten1->actions().contains(change));
+    EXPECT_FALSE(change->isEnabled());
+    loadSample({.version = 4});
+    EXPECT_TRUE(change->isEnabled());
+    std::vector<int> edited;
+    onModal = [&](QDialog& dialog) {
+        auto* editor = dynamic_cast<TF2_Farbeditor*>(&dialog);
+        if (!editor) return int(QDialog::Rejected);
+        edited.push_back(editor->editedIndex());
+        editor->FormShow();
+        if (edited.size() > 1) return int(QDialog::Rejected);
+        editor->T_rot->setValue(1);
+        editor->T_gruen->setValue(2);
+        editor->T_blau->setValue(3);
+        editor->BitBtn1Click();
+        return editor->result();
+    };
+    // The colour clicked last, left or right, is the one changed.
+    main->I_PaletteMouseDown(QPoint(13 * 3 + 5, 13 * 2 + 5), Qt::LeftButton);  // 35
+    change->trigger();
+    EXPECT_EQ(ws().dayPalette()[35], (Rgb{1, 2, 3}));
+    EXPECT_EQ(pixel(u->I_Tag_Palette->canvas(), 13 * 3 + 6, 13 * 2 + 6), (Rgb{1, 2, 3}));
+    main->I_PaletteMouseDown(QPoint(13 * 7 + 5, 13 * 1 + 5), Qt::RightButton);  // 23
+    change->trigger();
+    EXPECT_EQ(edited, (std::vector<int>{35, 23, 23}));
+
+    // The mouse's context menu is the right click itself; the keyboard's shows the entry.
+    QContextMenuEvent byMouse(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QApplication::sendEvent(u->I_Tag_Palette, &byMouse);
+    EXPECT_FALSE(main->paletteMenu()->isVisible());
+    QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(5, 5));
+    QApplication::sendEvent(u->I_Tag_Palette, &byKey);
+    EXPECT_TRUE(main->paletteMenu()->isVisible());
+    EXPECT_TRUE(main->paletteMenu()->actions().contains(change));
+    main->paletteMenu()->hide();
+    EXPECT_EQ(edited.size(), 3u);
+}
+
+TEST_F(MainWindowTest, ColourEditorSlidersTakeTheFocusAndTheArrowKeys) {
+    loadSample({.version = 4});
+    onModal = [&](QDialog& dialog) {
+        auto* e = dynamic_cast<TF2_Farbeditor*>(&dialog);
+        if (!e) return int(QDialog::Rejected);
+        e->show();
+        e->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(e));
+        e->FormShow();
+        for (QSlider* s : {e->T_rot, e->T_gruen, e->T_blau}) s->setValue(100);
+        // From the buttons, Tab goes round to the red slider, then on to green and blue.
+        e->BitBtn1->setFocus();
+        QTest::keyClick(e->BitBtn1, Qt::Key_Tab);
+        EXPECT_TRUE(e->T_rot->hasFocus());
+        QTest::keyClick(e->T_rot, Qt::Key_Right);
+        QTest::keyClick(e->T_rot, Qt::Key_Right);
+        QTest::keyClick(e->T_rot, Qt::Key_Tab);
+        EXPECT_TRUE(e->T_gruen->hasFocus());
+        QTest::keyClick(e->T_gruen, Qt::Key_Left);
+        QTest::keyClick(e->T_gruen, Qt::Key_Tab);
+        EXPECT_TRUE(e->T_blau->hasFocus());
+        QTest::keyClick(e->T_blau, Qt::Key_End);
+        EXPECT_EQ(e->editedColour(), (Rgb{102, 99, 255}));
+        EXPECT_EQ(e->L_rot->text(), QStringLiteral("102"));
+        e->BitBtn1->click();
+        e->hide();
+        return e->result();
+    };
+    main->I_PaletteMouseDown(QPoint(13 * 3 + 5, 13 * 2 + 5), Qt::RightButton);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(ws().dayPalette()[35], (Rgb{102, 99, 255}));
 }
 
 // --- history ----------------------------------------------------------------------------
