@@ -60,6 +60,18 @@ describe('texts in the page', () => {
     await answered(page, () => page.getByRole('button', { name: 'Wiederherstellen' }).click());
     assert.equal(await page.locator('#text-list option').nth(index).textContent(), `${number}: ${typed}`);
     assert.ok((await download(page)).equals(expected));
+
+    // A text stored but not yet written into the file: undo asks first, and declining keeps it.
+    const other = 'y'.repeat(length);
+    await list.selectOption(String(index));
+    await edit.fill(other);
+    await answered(page, () => edit.press('Enter'));
+    assert.equal(await page.locator('#text-list option').nth(index).textContent(), `${number}: ${other}`);
+    let asked = '';
+    page.once('dialog', (dialog) => { asked = dialog.message(); dialog.dismiss(); });
+    await page.getByRole('button', { name: 'Rückgängig' }).click();
+    assert.match(asked, /nicht in die Datei geschrieben/);
+    assert.equal(await page.locator('#text-list option').nth(index).textContent(), `${number}: ${other}`);
     await context.close();
   });
 

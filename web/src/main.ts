@@ -380,7 +380,18 @@ function moveFrame(dx: number, dy: number) {
   cropCentre = clampCentre([centre[0] + dx, centre[1] + dy], [s.frame[2], s.frame[3]], s.photo);
 }
 
+// Undo, redo and a new file read the texts again from the document: stored texts not yet
+// written into it would be lost, so the user is asked first.
+function textsMayGo(): boolean {
+  return !view?.state.texts.stored || window.confirm(t().textsUnwritten);
+}
+
+function step(op: 'undo' | 'redo') {
+  if (textsMayGo()) run({ op });
+}
+
 async function openFile(file: File) {
+  if (!textsMayGo()) return;
   const bytes = await file.arrayBuffer();
   await run({ op: 'load', bytes, name: file.name }, [bytes]);
 }
@@ -429,8 +440,8 @@ $<HTMLInputElement>('open').addEventListener('change', async (event) => {
   input.value = '';
   if (file) await openFile(file);
 });
-$('undo').addEventListener('click', () => run({ op: 'undo' }));
-$('redo').addEventListener('click', () => run({ op: 'redo' }));
+$('undo').addEventListener('click', () => step('undo'));
+$('redo').addEventListener('click', () => step('redo'));
 $('save').addEventListener('click', () => save());
 $('grid').addEventListener('change', (e) => run({ op: 'grid', on: (e.target as HTMLInputElement).checked }));
 $('fix').addEventListener('click', () => run({ op: 'fixDayNight', day: $<HTMLInputElement>('view-day').checked }));
@@ -551,12 +562,12 @@ document.addEventListener('keydown', (event) => {
   if (key === 'o') { event.preventDefault(); $('open').click(); }
   else if (key === 's') { event.preventDefault(); save(); }
   else if (inText) return;
-  else if (key === 'z' && !event.shiftKey) { event.preventDefault(); if (view?.state.undo) run({ op: 'undo' }); }
-  else if (key === 'y' || (key === 'z' && event.shiftKey)) { event.preventDefault(); if (view?.state.redo) run({ op: 'redo' }); }
+  else if (key === 'z' && !event.shiftKey) { event.preventDefault(); if (view?.state.undo) step('undo'); }
+  else if (key === 'y' || (key === 'z' && event.shiftKey)) { event.preventDefault(); if (view?.state.redo) step('redo'); }
 });
 
 window.addEventListener('beforeunload', (event) => {
-  if (view?.state.modified) {
+  if (view?.state.modified || view?.state.texts.stored) {
     event.preventDefault();
     event.returnValue = '';
   }
