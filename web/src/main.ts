@@ -54,7 +54,8 @@ async function run(request: Request, transfer: Transferable[] = []): Promise<Rep
   document.body.setAttribute('aria-busy', 'true');
   try {
     const reply = await call(request, transfer);
-    showMessage(reply.ok ? '' : reply.message);
+    showMessage(reply.ok ? '' : reply.unknownFormat
+      ? t().unknownFormat(reply.unknownFormat.format, reply.unknownFormat.formats) : reply.message);
     view = reply.view;
     if (reply.rows) showRows(reply.rows);
     draw(view);
@@ -148,7 +149,7 @@ function draw(v: View) {
   $<HTMLInputElement>('dsp-overlay').disabled = !s.dspLogo;
   $('daynight-note').hidden = !s.loaded || s.dayNight !== 'differs';
   $<HTMLButtonElement>('apply').disabled = !s.fitted;
-  $('quality').textContent = s.fitted ? s.quality : '';
+  $('quality').textContent = !s.fitted ? '' : s.road === 'classic' && s.classic ? w.classicResult(s.classic) : s.quality;
   const result = $<HTMLCanvasElement>('fit-result');
   if (v.fit) putPicture(result, v.fit);
   else result.getContext('2d')!.clearRect(0, 0, result.width, result.height);
@@ -420,7 +421,11 @@ function fitSettings(): FitSettings {
 async function fitPhoto() {
   const file = $<HTMLInputElement>('photo').files?.[0];
   if (!file || !view?.state.loaded) return;
-  $('quality').textContent = t().fitting;
+  // The fit takes its time in the worker: the page says so and stays usable.
+  const section = $('h-photo').closest('section')!;
+  const progress = $('fit-busy');
+  section.setAttribute('aria-busy', 'true');
+  progress.hidden = false;
   $('fit').setAttribute('aria-busy', 'true');
   try {
     const reply = await run({ op: 'fit', file, settings: fitSettings() });
@@ -431,6 +436,8 @@ async function fitPhoto() {
     }
   } finally {
     $('fit').removeAttribute('aria-busy');
+    section.removeAttribute('aria-busy');
+    progress.hidden = true;
   }
 }
 
