@@ -99,8 +99,8 @@ export async function stop() {
   assert.deepEqual(foreign, [], 'no request may leave the origin');
 }
 
-export async function openPage(locale = 'de-DE') {
-  const context = await browser.newContext({ acceptDownloads: true, locale });
+export async function openPage(locale = 'de-DE', options = {}) {
+  const context = await browser.newContext({ acceptDownloads: true, locale, ...options });
   const page = await context.newPage();
   page.on('request', (r) => { if (!r.url().startsWith(origin) && !r.url().startsWith('blob:') && !r.url().startsWith('data:')) foreign.push(r.url()); });
   page.on('pageerror', (e) => { throw e; });
