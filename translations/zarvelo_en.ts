@@ -804,7 +804,7 @@
     <name>TF8_StartInfo</name>
     <message>
         <source>Zarvelo Info</source>
-        <translation>Zarvelo Info</translation>
+        <translation>Zarvelo Notice</translation>
     </message>
     <message>
         <source>OK</source>

@@ -73,4 +73,9 @@ void TextImportReport::showReport(const std::string& path, const TextImport& imp
     show();
 }
 
+void TextImportReport::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslateUi(this);
+    QDialog::changeEvent(event);
+}
+
 }  // namespace zarvelo
