@@ -565,7 +565,7 @@
     </message>
     <message>
         <source>max. Farben möglich:</source>
-        <translation>max. colours possible:</translation>
+        <translation>max. colours:</translation>
     </message>
     <message>
         <source>So sieht das Ausgangsbild aus.</source>
