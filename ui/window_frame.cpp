@@ -22,4 +22,9 @@ void FixedDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void FixedDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslate();
+    QDialog::changeEvent(event);
+}
+
 }  // namespace zarvelo

@@ -16,6 +16,10 @@ protected:
     // Call after setupUi, which resizes the window.
     void setFixedFrame(int width, int height, FrameButtons buttons);
     void showEvent(QShowEvent* event) override;
+    // On a change of language: retranslate().
+    void changeEvent(QEvent* event) override;
+    // Sets the layout's texts again (retranslateUi) and the texts the code sets.
+    virtual void retranslate() {}
 };
 
 }  // namespace zarvelo
