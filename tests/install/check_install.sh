@@ -98,7 +98,8 @@ for program in zarvelo zarvelo-cli; do
   [ "$out" = "$(if [ $program = zarvelo ]; then echo Zarvelo; else echo zarvelo-cli; fi) $version" ] || fail "$program --version says '$out'"
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$program" --help > /dev/null 2>&1 || fail "$program --help"
 done
-env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/zarvelo" --help 2>&1 | grep -q "DATEI.DNL" || fail "zarvelo --help does not name the file argument"
+ZARVELO_LANG=de env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/zarvelo" --help 2>&1 | grep -q "DATEI.DNL" || fail "zarvelo --help does not name the file argument in German"
+ZARVELO_LANG=en env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/zarvelo" --help 2>&1 | grep -q "FILE.DNL" || fail "zarvelo --help does not name the file argument in English"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "installed tree OK"
