@@ -200,9 +200,8 @@ Result<TextFileContent> readTextFile(ByteView file, std::size_t textCount, TextF
     // A stray byte in a file that is otherwise UTF-8 (or says it is) would turn every character
     // beyond ASCII into two: refused unless Windows-1252 is chosen for the whole file.
     const Utf8Scan scan = scanUtf8(body);
-    const bool utf8 = encoding == TextFileEncodingChoice::Windows1252
-                          ? false
-                          : scan.strayCount == 0 || encoding == TextFileEncodingChoice::Utf8 || bom || scan.firstWideLine;
+    const bool utf8 = encoding == TextFileEncodingChoice::Utf8 ||
+                      (encoding == TextFileEncodingChoice::Automatic && (scan.strayCount == 0 || bom || scan.firstWideLine));
     if (utf8 && scan.strayCount) return Status::failure(TextMessage::NotUtf8Throughout, scan.strayCount, strayByteList(scan));
     std::u32string text;
     if (utf8) {
