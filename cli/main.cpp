@@ -274,18 +274,25 @@ int cmdImportTexts(Context& c) {
         return usage("import-texts erwartet eine DNL-Datei, eine Textdatei und eine DNL-Datei zum Schreiben.");
     const OverlongMode mode = c.parser.isSet("overlong") ? OverlongMode::Erlauben : OverlongMode::Sperren;
     const bool partial = c.parser.isSet("partial");
+    TextFileEncodingChoice encoding = TextFileEncodingChoice::Automatic;
+    if (c.parser.isSet("encoding")) {
+        const QString chosen = c.parser.value("encoding").toLower();
+        if (chosen == "windows-1252" || chosen == "cp1252") encoding = TextFileEncodingChoice::Windows1252;
+        else if (chosen == "utf-8" || chosen == "utf8") encoding = TextFileEncodingChoice::Utf8;
+        else if (chosen != "auto") return usage("--encoding erwartet windows-1252, utf-8 oder auto.");
+    }
     Workspace ws;
     int status = kOk;
     std::optional<TextSession> session = openTexts(c.args[0], ws, status);
     if (!session) return status;
-    const Result<TextImport> read = importTextFile(*session, filePath(c.args[1]), mode);
+    const Result<TextImport> read = importTextFile(*session, filePath(c.args[1]), mode, encoding);
     if (!read) return fail(read.message());
     const TextImport& imported = read.value();
 
     const bool refused = !imported.refused.empty();
     QTextStream out(stdout);
     QTextStream& report = refused && !partial ? err() : out;
-    for (const RefusedText& text : imported.refused) report << fromUtf8(text.line()) << "\n";
+    for (const RefusedText& text : imported.refused) report << fromUtf8(imported.refusalLine(text)) << "\n";
     if (imported.note) report << fromUtf8(imported.note->text()) << "\n";
     if (refused && !partial) {
         report << "Nichts geschrieben: " << imported.refused.size()
@@ -502,6 +509,8 @@ int main(int argc, char** argv) {
     parser.addOption({"overlong", "Überlange Texte erlauben: der Text darf den Füllraum nutzen (set-text, import-texts)."});
     parser.addOption({"table", "Die Texte zusätzlich als Tabelle für Übersetzer schreiben (texts).", "tsv"});
     parser.addOption({"partial", "Passende Texte eintragen, auch wenn andere abgelehnt werden (import-texts)."});
+    parser.addOption({"encoding", "Kodierung der ganzen Textdatei (import-texts): auto (Vorgabe), utf-8 oder windows-1252.",
+                      "kodierung"});
     parser.addOption({"grid", "Gitterlinien im Navi (save): on oder off.", "on|off"});
     parser.addOption({"fix-day-night",
                       "Wie \"Korrigieren?\": die im Startbild und DSP-Logo verwendeten Einträge der Nachtpalette "
