@@ -285,18 +285,25 @@ int cmdImportTexts(Context& c) {
         return usage(CliMessage::ImportTextsArguments);
     const OverlongMode mode = c.parser.isSet("overlong") ? OverlongMode::Erlauben : OverlongMode::Sperren;
     const bool partial = c.parser.isSet("partial");
+    TextFileEncodingChoice encoding = TextFileEncodingChoice::Automatic;
+    if (c.parser.isSet("encoding")) {
+        const QString chosen = c.parser.value("encoding").toLower();
+        if (chosen == "windows-1252" || chosen == "cp1252") encoding = TextFileEncodingChoice::Windows1252;
+        else if (chosen == "utf-8" || chosen == "utf8") encoding = TextFileEncodingChoice::Utf8;
+        else if (chosen != "auto") return usage(CliMessage::UnknownEncoding);
+    }
     Workspace ws;
     int status = kOk;
     std::optional<TextSession> session = openTexts(c.args[0], ws, status);
     if (!session) return status;
-    const Result<TextImport> read = importTextFile(*session, filePath(c.args[1]), mode);
+    const Result<TextImport> read = importTextFile(*session, filePath(c.args[1]), mode, encoding);
     if (!read) return fail(read.message());
     const TextImport& imported = read.value();
 
     const bool refused = !imported.refused.empty();
     QTextStream out(stdout);
     QTextStream& report = refused && !partial ? err() : out;
-    for (const RefusedText& text : imported.refused) report << fromUtf8(text.line()) << "\n";
+    for (const RefusedText& text : imported.refused) report << fromUtf8(imported.refusalLine(text)) << "\n";
     if (imported.note) report << fromUtf8(imported.note->text()) << "\n";
     if (refused && !partial) {
         report << say(CliMessage::NothingWritten, imported.refused.size()) << Qt::endl;
@@ -500,6 +507,7 @@ int main(int argc, char** argv) {
     parser.addOption({"overlong", say(CliMessage::HelpOverlong)});
     parser.addOption({"table", say(CliMessage::HelpTable), "tsv"});
     parser.addOption({"partial", say(CliMessage::HelpPartial)});
+    parser.addOption({"encoding", say(CliMessage::HelpEncoding), say(CliMessage::HelpEncodingValue)});
     parser.addOption({"grid", say(CliMessage::HelpGrid), "on|off"});
     parser.addOption({"fix-day-night", say(CliMessage::HelpFixDayNight)});
     parser.addOption({"night", say(CliMessage::HelpNight)});

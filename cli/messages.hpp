@@ -22,7 +22,7 @@ namespace zarvelo {
       "  texts DATEI.DNL AUSGABE.TXT [--table T.TSV]  Liste der Texte (Windows-1252, CR LF);\n"                      \
       "                                               --table: Tabelle für Übersetzer (UTF-8)\n"                     \
       "  import-texts DATEI.DNL TEXTE.TXT AUSGABE.DNL [--overlong] [--partial]\n"                                    \
-      "                                               geänderte Texte aus der Datei eintragen;\n"                    \
+      "       [--encoding auto|utf-8|windows-1252]    geänderte Texte aus der Datei eintragen;\n"                    \
       "                                               --partial: die passenden, Rest im Bericht\n"                   \
       "  set-text DATEI.DNL NR AUSGABE.DNL --text TEXT [--overlong]\n"                                               \
       "                                               Text Nr. NR ersetzen und speichern;\n"                         \
@@ -51,7 +51,7 @@ namespace zarvelo {
       "  texts FILE.DNL OUTPUT.TXT [--table T.TSV]    list of the texts (Windows-1252, CR LF);\n"                    \
       "                                               --table: table for translators (UTF-8)\n"                      \
       "  import-texts FILE.DNL TEXTS.TXT OUTPUT.DNL [--overlong] [--partial]\n"                                      \
-      "                                               store the changed texts of the file;\n"                        \
+      "       [--encoding auto|utf-8|windows-1252]    store the changed texts of the file;\n"                        \
       "                                               --partial: those that fit, the rest reported\n"                \
       "  set-text FILE.DNL NO OUTPUT.DNL --text TEXT [--overlong]\n"                                                 \
       "                                               replace text no. NO and save;\n"                               \
@@ -87,6 +87,10 @@ namespace zarvelo {
     X(HelpPartial,                                                                                                   \
       "Passende Texte eintragen, auch wenn andere abgelehnt werden (import-texts).",                                 \
       "Store the texts that fit even when others are refused (import-texts).")                                       \
+    X(HelpEncoding,                                                                                                  \
+      "Kodierung der ganzen Textdatei (import-texts): auto (Vorgabe), utf-8 oder windows-1252.",                     \
+      "Encoding of the whole text file (import-texts): auto (default), utf-8 or windows-1252.")                     \
+    X(HelpEncodingValue, "kodierung", "encoding")                                                                    \
     X(HelpGrid, "Gitterlinien im Navi (save): on oder off.", "Grid lines in the unit (save): on or off.")            \
     X(HelpFixDayNight,                                                                                               \
       "Wie \"Korrigieren?\": die im Startbild und DSP-Logo verwendeten Einträge der Nachtpalette "                   \
@@ -124,6 +128,8 @@ namespace zarvelo {
     X(NoCommand, "Kein Befehl angegeben.", "No command given.")                                                      \
     X(UnknownCommand, "Unbekannter Befehl: {0}", "Unknown command: {0}")                                             \
     X(UnknownLanguage, "--lang kennt de und en.", "--lang takes de or en.")                                          \
+    X(UnknownEncoding, "--encoding erwartet windows-1252, utf-8 oder auto.",                                         \
+      "--encoding takes windows-1252, utf-8 or auto.")                                                               \
     X(InfoArguments, "info erwartet genau eine DNL-Datei.", "info expects exactly one DNL file.")                    \
     X(BinArguments, "bin erwartet eine DNL-Datei und eine BIN-Datei.", "bin expects a DNL file and a BIN file.")     \
     X(SaveArguments,                                                                                                 \

@@ -5,6 +5,7 @@
 // stored lines meet every byte class.
 
 #include "texts/charset.hpp"
+#include "texts/messages.hpp"
 #include "texts/text_import.hpp"
 #include "texts/text_session.hpp"
 
@@ -45,11 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TextSession before = s;
     const ByteView file(data + 1, size - 1);
 
-    const Result<TextFileContent> read = readTextFile(file, s.textCount());
+    const int choice = (data[0] >> 3) & 3;
+    const TextFileEncodingChoice encoding = choice == 1   ? TextFileEncodingChoice::Utf8
+                                            : choice == 2 ? TextFileEncodingChoice::Windows1252
+                                                          : TextFileEncodingChoice::Automatic;
+    const Result<TextFileContent> read = readTextFile(file, s.textCount(), encoding);
     check(read.ok() == read.message().empty());
     if (read) check(read->lines.size() == s.textCount());
+    // Only the automatic reading may refuse for the encoding; a chosen Windows-1252 never does.
+    if (encoding == TextFileEncodingChoice::Windows1252) check(!read.is(TextMessage::NotUtf8Throughout));
 
-    const Result<TextImport> result = importTexts(s, file, mode);
+    const Result<TextImport> result = importTexts(s, file, mode, {encoding, {}});
     check(result.ok() == read.ok());
     if (!result) {
         check(result.message() == read.message());

@@ -75,14 +75,29 @@ namespace zarvelo {
       "je Text.",                                                                                                  \
       "The text file has {0} {0|line|lines}, the loaded file has {1} {1|text|texts}; one line per text is "        \
       "expected.")                                                                                                 \
-    X(BomOverInvalidUtf8,                                                                                          \
-      "Die Datei beginnt mit der Kennung für UTF-8 (BOM), Zeile {0} ist aber kein gültiges UTF-8.",                \
-      "The file begins with the UTF-8 mark (BOM), but line {0} is not valid UTF-8.")                               \
+    X(NotUtf8Throughout,                                                                                           \
+      "Die Datei ist UTF-8 bis auf {0} {0|Byte|Bytes}, {0|das|die} kein UTF-8 {0|ist|sind} ({1}); sie wird nicht "  \
+      "gelesen. Ist sie ganz in Windows-1252 geschrieben, wählen Sie diese Kodierung ausdrücklich.",                \
+      "The file is UTF-8 except for {0} {0|byte|bytes} that {0|is|are} not UTF-8 ({1}); it is not read. If it is " \
+      "written in Windows-1252 throughout, choose that encoding explicitly.")                                      \
+    /* one line's stray bytes in NotUtf8Throughout, and how the list goes on */                                   \
+    X(StrayBytesInLine, "Zeile {0}: {1}", "line {0}: {1}")                                                         \
+    X(StrayByte, "0x{0:x2}", "0x{0:x2}")                                                                           \
+    X(ListBytes, "{0} {1}", "{0} {1}")                                                                             \
+    X(ListLines, "{0}; {1}", "{0}; {1}")                                                                           \
+    X(ListAndMore, "{0} und {1} weitere", "{0} and {1} more")                                                      \
     X(ReadAsWindows1252,                                                                                           \
       "Hinweis: Die Datei ist kein gültiges UTF-8 (Zeile {0}) und wurde als Windows-1252 gelesen; Zeichen aus "     \
       "UTF-8 erscheinen dann als zwei Zeichen.",                                                                   \
       "Note: the file is not valid UTF-8 (line {0}) and was read as Windows-1252; characters from UTF-8 then "     \
       "appear as two characters.")                                                                                 \
+    X(ChosenWindows1252OverUtf8,                                                                                   \
+      "Hinweis: Die Datei wurde wie gewählt als Windows-1252 gelesen, ist aber gültiges UTF-8 mit Zeichen über "    \
+      "ASCII (zuerst in Zeile {0}); diese erscheinen dann als zwei oder mehr Zeichen.",                            \
+      "Note: the file was read as Windows-1252 as chosen, but it is valid UTF-8 with characters beyond ASCII "     \
+      "(first in line {0}); these then appear as two or more characters.")                                         \
+    /* a refusal of a named file: {0} is the name as given, {1} the reason */                                      \
+    X(InTextFile, "{0}: {1}", "{0}: {1}")                                                                          \
     X(TableHeaderMissing,                                                                                          \
       "Die erste Zeile der Tabelle ist nicht die Kopfzeile „{0}“ (Spalten durch Tabulatoren getrennt).",           \
       "The first line of the table is not the header “{0}” (columns separated by tabs).")                          \

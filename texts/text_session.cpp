@@ -81,13 +81,29 @@ std::optional<std::size_t> TextSession::searchNext(std::u32string_view pattern) 
 
 Bytes TextSession::exportText() const { return textExport(rows_); }
 
+namespace {
+
+// In double quotes, each quote doubled, when the field holds what would otherwise end it or
+// be read as quoting.
+std::string tableField(std::string text) {
+    if (text.find_first_of("\"\t\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+}  // namespace
+
 Bytes TextSession::exportTable() const {
     std::string out(kTextTableHeader);
     out += "\r\n";
     for (std::size_t k = 0; k < rows_.size(); ++k) {
         const Bytes& e = list_.entry(k);
         out += std::to_string(k + 1) + '\t' + std::to_string(storeLimit(e, OverlongMode::Sperren)) + '\t' +
-               std::to_string(storeLimit(e, OverlongMode::Erlauben)) + '\t' + ansiToUtf8(rows_[k]) + "\r\n";
+               std::to_string(storeLimit(e, OverlongMode::Erlauben)) + '\t' + tableField(ansiToUtf8(rows_[k])) + "\r\n";
     }
     return Bytes(out.begin(), out.end());
 }

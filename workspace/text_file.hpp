@@ -9,7 +9,9 @@
 namespace zarvelo {
 
 // Reads at most 1 MiB from `path` and imports it (see importTexts). A file that cannot be
-// read is refused with a German message and the system's reason; nothing changes then.
-Result<TextImport> importTextFile(TextSession& session, const std::string& path, OverlongMode mode);
+// read is refused with a message and the system's reason; nothing changes then. Every refusal
+// names the path as given.
+Result<TextImport> importTextFile(TextSession& session, const std::string& path, OverlongMode mode,
+                                  TextFileEncodingChoice encoding = TextFileEncodingChoice::Automatic);
 
 }  // namespace zarvelo

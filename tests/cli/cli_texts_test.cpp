@@ -2,7 +2,9 @@
 #include "workspace/workspace.hpp"
 #include "cli_runner.hpp"
 #include "synthetic_firmware.hpp"
+#include "message_text.hpp"
 #include "texts/charset.hpp"
+#include "texts/messages.hpp"
 #include "texts/text_table.hpp"
 
 #include <QByteArray>
@@ -158,9 +160,11 @@ TEST_F(CliTextsTest, RefusedTextsAreReportedAndWithoutPartialNothingIsWritten) {
         QList<QByteArray> one = lines;
         one[static_cast<qsizetype>(good)] = "Neu";
         one[static_cast<qsizetype>(k)] = changed[static_cast<qsizetype>(k)];
-        const test::CliRun r = import(write(dir, "eins.TXT", joined(one, "\r\n")), out);
+        const QString onePath = write(dir, "eins.TXT", joined(one, "\r\n"));
+        const test::CliRun r = import(onePath, out);
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(r.err.startsWith(line)) << r.err.toStdString();
+        // Each line names the file.
+        EXPECT_TRUE(r.err.startsWith(QFile::encodeName(onePath) + ": " + line)) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains("Nichts geschrieben: 1 Text passt nicht.")) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
         EXPECT_FALSE(QFile::exists(out));
@@ -182,8 +186,8 @@ TEST_F(CliTextsTest, RefusedTextsAreReportedAndWithoutPartialNothingIsWritten) {
     ASSERT_EQ(partial.exitCode, 0) << partial.err.toStdString();
     QList<QByteArray> report = partial.out.trimmed().split('\n');
     ASSERT_EQ(report.size(), 3);
-    EXPECT_TRUE(report[0].startsWith(tooLongLine));
-    EXPECT_EQ(report[1], badCharLine);
+    EXPECT_TRUE(report[0].startsWith(QFile::encodeName(file) + ": " + tooLongLine));
+    EXPECT_EQ(report[1], QFile::encodeName(file) + ": " + badCharLine);
     EXPECT_EQ(report[2], QByteArray("1 Text übernommen, 2 abgelehnt."));
     const QString setText = dir.filePath("set.DNL");
     ASSERT_EQ(test::runCli({"set-text", in, QString::number(good + 1), setText, "--text", "Neu"}).exitCode, 0);
@@ -229,4 +233,44 @@ TEST_F(CliTextsTest, BadFilesChangeNothing) {
     const QString onlyTable = dir.filePath("nur.TSV");
     EXPECT_EQ(test::runCli({"texts", in, "--table", onlyTable}).exitCode, 0);
     EXPECT_TRUE(QFile::exists(onlyTable));
+}
+
+// A translator's UTF-8 file with one line saved as Windows-1252: refused naming the file, the
+// line and its bytes, and the DNL file, written over in place, stays as it was.
+TEST_F(CliTextsTest, AStrayByteFileIsRefusedUnlessWindows1252IsChosen) {
+    const std::size_t umlaut = plainText(sample, 0, 4), stray = plainText(sample, umlaut + 1, 4);
+    QList<QByteArray> utf8 = lines;
+    for (qsizetype i = 0; i < lines.size(); ++i) utf8[i] = QByteArray::fromStdString(ansiToUtf8(lines[i].toStdString()));
+    utf8[static_cast<qsizetype>(umlaut)] = "Öl";
+    utf8[static_cast<qsizetype>(stray)] = ansi("Grüß");
+    const QString file = write(dir, "stray.TXT", joined(utf8, "\n"));
+    const QString target = test::writeTemp(dir, "target.DNL", sample.dnl);
+    const QByteArray before = fileBytes(target);
+
+    for (const QStringList& extra : {QStringList{}, QStringList{"--partial", "--overlong"}, QStringList{"--encoding", "utf-8"}}) {
+        SCOPED_TRACE(extra.join(' ').toStdString());
+        const test::CliRun r = test::runCli(QStringList{"import-texts", target, file, target} + extra);
+        EXPECT_EQ(r.exitCode, 1);
+        const Message refusal(TextMessage::InTextFile, QFile::encodeName(file).toStdString(),
+                              Message(TextMessage::NotUtf8Throughout, 2,
+                                      Message(TextMessage::StrayBytesInLine, stray + 1,
+                                              Message(TextMessage::ListBytes, Message(TextMessage::StrayByte, 0xFC),
+                                                      Message(TextMessage::StrayByte, 0xDF)))));
+        EXPECT_EQ(r.err.trimmed(), QByteArray::fromStdString(messageText(refusal)));
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_EQ(fileBytes(target), before);
+    }
+    EXPECT_EQ(test::runCli({"import-texts", target, file, target, "--encoding", "latin9"}).exitCode, 2);
+    EXPECT_EQ(fileBytes(target), before);
+
+    // Chosen for the whole file, "Grüß" is stored as typed ("Öl" is then two characters, which
+    // --partial leaves to the report if the unit cannot show them).
+    const test::CliRun chosen =
+        test::runCli({"import-texts", target, file, target, "--encoding", "windows-1252", "--partial"});
+    ASSERT_EQ(chosen.exitCode, 0) << chosen.err.toStdString();
+    Workspace ws;
+    ASSERT_TRUE(ws.loadFile(QFile::encodeName(target).toStdString()).ok());
+    const Result<TextList> texts = ws.BIN_zu_TexteArray();
+    ASSERT_TRUE(texts.ok()) << texts.message();
+    EXPECT_EQ(rowText(texts->entry(stray)), ansi("Grüß").toStdString());
 }

@@ -1,10 +1,12 @@
 // The text editor's session and the import of a translator's file into it.
 
 #include "message_text.hpp"
+#include "test_files.hpp"
 #include "texts/charset.hpp"
 #include "texts/messages.hpp"
 #include "texts/text_import.hpp"
 #include "texts/text_session.hpp"
+#include "workspace/text_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +188,11 @@ TEST(TextImport, EncodingsAndLineEndsGiveTheSameResult) {
          TextFileFormat::Table},
         {"table, figures not checked", "\xEF\xBB\xBF" + table + "1\t\t\tHaus\n2\t9\t9\tAB\n3\tx\ty\tGrüß\n4\t\t\tEnde",
          TextFileEncoding::Utf8, TextFileFormat::Table},
+        {"table in Windows-1252, every field quoted",
+         "\"Nr.\"\t\"Zeichen ohne \xDC" "berl\xE4nge\"\t\"Zeichen mit \xDC" "berl\xE4nge\"\t\"Text\"\r\n"
+         "\"1\"\t\"4\"\t\"7\"\t\"Haus\"\r\n\"2\"\t\"2\"\t\"3\"\t\"AB\"\r\n\"3\"\t\"6\"\t\"7\"\t\"Gr\xFC\xDF\"\r\n"
+         "\"4\"\t\"4\"\t\"7\"\t\"Ende\"\r\n",
+         TextFileEncoding::Windows1252, TextFileFormat::Table},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,35 +212,36 @@ TEST(TextImport, EncodingsAndLineEndsGiveTheSameResult) {
         // The untouched text keeps its control byte.
         EXPECT_EQ(s.entry(1), kEntries[1]);
         EXPECT_EQ(marks(s), (std::vector<RowMark>{RowMark::None, RowMark::None, RowMark::Imported, RowMark::None}));
-        EXPECT_EQ(imported->summary(), "1 Text übernommen, 0 abgelehnt.");
+        EXPECT_EQ(imported->summary(), messageText(TextMessage::ImportSummary, 1, 0));
     }
 }
 
 TEST(TextImport, ReportsEveryTextThatDoesNotFitAndStoresTheOthers) {
     const std::string file = "Hausboot\nA€\nStraße\nZiel\n";
+    const Message euro(TextMessage::AtCharacter, 2, Message(TextMessage::CharacterShownAs, "€", "á"));
     struct Case {
         OverlongMode mode;
-        std::vector<std::string> report;
+        Message tooLong;
     };
     const Case cases[] = {
         {OverlongMode::Sperren,
-         {"Text Nr. 1: Der Text ist um 4 Zeichen zu lang: 8 Zeichen, Platz für höchstens 4 (Überlange Texte: "
-          "sperren; mit „erlauben“ bis zu 7).",
-          "Text Nr. 2: An Stelle 2: Das Zeichen „€“ kann nicht eingetragen werden: das Navi zeigt es als „á“."}},
-        {OverlongMode::Erlauben,
-         {"Text Nr. 1: Der Text ist um 1 Zeichen zu lang: 8 Zeichen, Platz für höchstens 7 (Überlange Texte: erlauben).",
-          "Text Nr. 2: An Stelle 2: Das Zeichen „€“ kann nicht eingetragen werden: das Navi zeigt es als „á“."}},
+         Message(TextMessage::LineTooLongMoreAllowed, 4, 8, 4, Message(TextMessage::OverlongLocked),
+                 Message(TextMessage::OverlongAllowed), 7)},
+        {OverlongMode::Erlauben, Message(TextMessage::LineTooLong, 1, 8, 7, Message(TextMessage::OverlongAllowed))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode));
         TextSession s = makeSession();
         const Result<TextImport> imported = importTexts(s, bytes(file), c.mode);
         ASSERT_TRUE(imported.ok()) << imported.message();
-        std::vector<std::string> report;
-        for (const RefusedText& r : imported->refused) report.push_back(r.line());
-        EXPECT_EQ(report, c.report);
+        ASSERT_EQ(imported->refused.size(), 2u);
+        EXPECT_EQ(imported->refused[0].position, 0u);
+        EXPECT_EQ(imported->refused[0].reason, c.tooLong);
+        EXPECT_EQ(imported->refused[1].position, 1u);
+        EXPECT_EQ(imported->refused[1].reason, euro);
+        EXPECT_EQ(imported->refused[1].line(), messageText(TextMessage::RefusedTextLine, 2, euro));
         EXPECT_EQ(imported->changed, std::vector<std::size_t>{3});
-        EXPECT_EQ(imported->summary(), "1 Text übernommen, 2 abgelehnt.");
+        EXPECT_EQ(imported->summary(), messageText(TextMessage::ImportSummary, 1, 2));
         EXPECT_EQ(s.entry(0), kEntries[0]);
         EXPECT_EQ(s.entry(1), kEntries[1]);
         EXPECT_EQ(s.row(3), "Ziel");
@@ -251,8 +259,18 @@ TEST(TextImport, ReportsEveryTextThatDoesNotFitAndStoresTheOthers) {
     const Result<TextImport> both = importTexts(s, bytes("Haus€boot\nAB\nStraße\nEnde\n"), OverlongMode::Sperren);
     ASSERT_TRUE(both.ok()) << both.message();
     ASSERT_EQ(both->refused.size(), 1u);
-    EXPECT_NE(both->refused[0].reason.text().find("An Stelle 5: Das Zeichen „€“"), std::string::npos);
-    EXPECT_NE(both->refused[0].reason.text().find("um 5 Zeichen zu lang"), std::string::npos);
+    EXPECT_EQ(both->refused[0].reason,
+              Message(TextMessage::TwoReasons, Message(TextMessage::AtCharacter, 5, Message(TextMessage::CharacterShownAs, "€", "á")),
+                      Message(TextMessage::LineTooLongMoreAllowed, 5, 9, 4, Message(TextMessage::OverlongLocked),
+                              Message(TextMessage::OverlongAllowed), 7)));
+}
+
+// One line's stray bytes as a refusal lists them.
+Message strayBytes(std::size_t line, std::vector<std::uint8_t> found) {
+    Message list(TextMessage::StrayByte, found[0]);
+    for (std::size_t k = 1; k < found.size(); ++k)
+        list = Message(TextMessage::ListBytes, list, Message(TextMessage::StrayByte, found[k]));
+    return Message(TextMessage::StrayBytesInLine, line, list);
 }
 
 TEST(TextImport, RefusedFilesChangeNothing) {
@@ -260,26 +278,36 @@ TEST(TextImport, RefusedFilesChangeNothing) {
     struct Case {
         const char* name;
         std::string file;
-        const char* message;
+        Message message;
     };
     const Case cases[] = {
-        {"empty", "", "Die Textdatei ist leer."},
-        {"only a byte order mark", "\xEF\xBB\xBF", "Die Textdatei ist leer."},
-        {"over 1 MiB", std::string(kMaxTextFileSize + 1, 'a'), "Die Textdatei ist größer als 1 MiB (1048576 Bytes) und wird nicht gelesen."},
-        {"NUL byte in a line", std::string("Haus\nA\0B\nX\nY\n", 13), "Zeile 2 enthält ein Nullbyte"},
-        {"binary", "\x89PNG\r\n\x1A\n", "Die Datei ist keine Textdatei: Zeile 2 enthält das Steuerzeichen 0x1A."},
-        {"lone CR", "Haus\rAB\rStraße\rEnde\r", "Zeile 1 enthält ein einzelnes CR"},
-        {"one line less", "Haus\nAB\nEnde\n", "Die Textdatei hat 3 Zeilen, die geladene Datei hat 4 Texte"},
-        {"one line more", "Haus\nAB\nStraße\nEnde\n\n", "Die Textdatei hat 5 Zeilen, die geladene Datei hat 4 Texte"},
-        {"byte order mark over Windows-1252", "\xEF\xBB\xBFHaus\nAB\nStra\xDF" "e\nEnde\n",
-         "Kennung für UTF-8 (BOM), Zeile 3 ist aber kein gültiges UTF-8"},
+        {"empty", "", Message(TextMessage::TextFileEmpty)},
+        {"only a byte order mark", "\xEF\xBB\xBF", Message(TextMessage::TextFileEmpty)},
+        {"over 1 MiB", std::string(kMaxTextFileSize + 1, 'a'), Message(TextMessage::TextFileTooLarge)},
+        {"NUL byte in a line", std::string("Haus\nA\0B\nX\nY\n", 13), Message(TextMessage::LineHasNul, 2)},
+        {"binary", "\x89PNG\r\n\x1A\n", Message(TextMessage::LineHasControlByte, 2, 0x1A)},
+        {"lone CR", "Haus\rAB\rStraße\rEnde\r", Message(TextMessage::LineHasLoneCr, 1)},
+        {"one line less", "Haus\nAB\nEnde\n", Message(TextMessage::WrongLineCountFile, 3, 4)},
+        {"one line more", "Haus\nAB\nStraße\nEnde\n\n", Message(TextMessage::WrongLineCountFile, 5, 4)},
+        {"UTF-8 but for one byte", "Haus\nAB\nGrüß\nStra\xDF" "e\n",
+         Message(TextMessage::NotUtf8Throughout, 1, strayBytes(4, {0xDF}))},
+        {"byte order mark over Windows-1252", "\xEF\xBB\xBFHaus\nAB\nGr\xFC\xDF\nEnde\n",
+         Message(TextMessage::NotUtf8Throughout, 2, strayBytes(3, {0xFC, 0xDF}))},
         {"table, a row short", header + "1\t4\t7\tHaus\n2\t2\t3\tAB\n3\t6\t7\tStraße\n",
-         "Die Tabelle hat 3 Textzeilen, die geladene Datei hat 4 Texte"},
-        {"table, wrong header", "Nr.\tText\n1\tHaus\n2\tAB\n3\tStraße\n4\tEnde\n", "nicht die Kopfzeile"},
+         Message(TextMessage::WrongLineCountTable, 3, 4)},
+        {"table, wrong header", "Nr.\tText\n1\tHaus\n2\tAB\n3\tStraße\n4\tEnde\n",
+         Message(TextMessage::TableHeaderMissing, kTextTableHeader)},
+        // One message for the whole file, not one about a tab for each line.
+        {"table without its header", "1\t4\t7\tHaus\n2\t2\t3\tAB\n3\t6\t7\tStraße\n4\t4\t7\tEnde\n",
+         Message(TextMessage::TableHeaderMissing, kTextTableHeader)},
         {"table, rows out of order", header + "1\t4\t7\tHaus\n3\t6\t7\tStraße\n2\t2\t3\tAB\n4\t4\t7\tEnde\n",
-         "Zeile 3 der Tabelle: erwartet ist die Textnummer 2, dort steht „3“."},
+         Message(TextMessage::TableNumberWrong, 3, 2, "3")},
         {"table, a column missing", header + "1\t4\t7\tHaus\n2\t2\tAB\n3\t6\t7\tStraße\n4\t4\t7\tEnde\n",
-         "Zeile 3 der Tabelle hat keine vier Spalten"},
+         Message(TextMessage::TableColumnsMissing, 3)},
+        // Lines are counted in the file, a quoted line break included.
+        {"table, wrong number after a quoted line break",
+         header + "1\t4\t7\t\"Ha\r\nus\"\n2\t2\t3\tAB\n3\t6\t7\tStraße\n5\t4\t7\tEnde\n",
+         Message(TextMessage::TableNumberWrong, 6, 4, "5")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,31 +317,211 @@ TEST(TextImport, RefusedFilesChangeNothing) {
         const std::vector<std::string> rows = s.rows();
         const std::vector<RowMark> marksBefore = marks(s);
         const Result<TextImport> imported = importTexts(s, bytes(c.file), OverlongMode::Sperren);
-        EXPECT_FALSE(imported.ok());
-        EXPECT_NE(imported.message().find(c.message), std::string::npos) << imported.message();
+        ASSERT_FALSE(imported.ok());
+        EXPECT_EQ(*imported.what(), c.message);
         EXPECT_EQ(entries(s), before);
         EXPECT_EQ(s.rows(), rows);
         EXPECT_EQ(marks(s), marksBefore);
+        EXPECT_FALSE(s.canRedo());
+
+        // With a name, the refusal begins with it.
+        const Result<TextImport> named = importTexts(s, bytes(c.file), OverlongMode::Sperren, {{}, "de/texte.txt"});
+        ASSERT_FALSE(named.ok());
+        EXPECT_EQ(*named.what(), Message(TextMessage::InTextFile, "de/texte.txt", c.message));
+        EXPECT_EQ(entries(s), before);
     }
 }
 
-TEST(TextImport, InvalidUtf8IsReadAsWindows1252WithANote) {
-    // "Grü" in UTF-8, then a Windows-1252 "ß": not UTF-8 throughout.
-    const Bytes file = bytes("Haus\nAB\nGr\xC3\xBC\xDF\nEnde\n");
-    const Result<TextFileContent> read = readTextFile(file, 4);
-    ASSERT_TRUE(read.ok()) << read.message();
-    EXPECT_EQ(read->encoding, TextFileEncoding::Windows1252);
-    EXPECT_EQ(read->lines[2], U"GrÃ¼ß");
-    ASSERT_TRUE(read->note.has_value());
-    EXPECT_EQ(*read->note, Message(TextMessage::ReadAsWindows1252, 3));
+// A file that is UTF-8 but for a few bytes is never read as Windows-1252 unless asked for.
+TEST(TextImport, EncodingOfTheWholeFile) {
+    using Choice = TextFileEncodingChoice;
+    const std::string oneStray = "Haus\nAB\nGr\xC3\xBC\xDF\nEnde\n";  // "Grü" in UTF-8, then "ß" in Windows-1252
+    struct Case {
+        const char* name;
+        std::string file;
+        Choice choice;
+        std::optional<Message> refusal;  // or read as
+        TextFileEncoding encoding;
+        std::u32string line3;
+        std::optional<Message> note;
+    };
+    const Case cases[] = {
+        {"stray byte", oneStray, Choice::Automatic, Message(TextMessage::NotUtf8Throughout, 1, strayBytes(3, {0xDF}))},
+        {"stray byte, UTF-8 chosen", oneStray, Choice::Utf8,
+         Message(TextMessage::NotUtf8Throughout, 1, strayBytes(3, {0xDF}))},
+        {"stray byte, Windows-1252 chosen", oneStray, Choice::Windows1252, std::nullopt, TextFileEncoding::Windows1252,
+         U"GrÃ¼ß", Message(TextMessage::ReadAsWindows1252, 3)},
+        {"stray byte in one line, UTF-8 in another", "Grüß\nAB\nStra\xDF" "e\nEnde\n", Choice::Automatic,
+         Message(TextMessage::NotUtf8Throughout, 1, strayBytes(3, {0xDF}))},
+        // As older exports are written: no UTF-8 character at all.
+        {"Windows-1252 throughout", "Haus\nAB\nGr\xFC\xDF\nEnde\n", Choice::Automatic, std::nullopt,
+         TextFileEncoding::Windows1252, U"Grüß", std::nullopt},
+        {"Windows-1252 throughout, UTF-8 chosen", "Haus\nAB\nGr\xFC\xDF\nEnde\n", Choice::Utf8,
+         Message(TextMessage::NotUtf8Throughout, 2, strayBytes(3, {0xFC, 0xDF}))},
+        {"UTF-8, Windows-1252 chosen", "Haus\nAB\nGrüß\nEnde\n", Choice::Windows1252, std::nullopt,
+         TextFileEncoding::Windows1252, U"GrÃ¼ÃŸ", Message(TextMessage::ChosenWindows1252OverUtf8, 3)},
+        {"ASCII, Windows-1252 chosen", "Haus\nAB\nGruss\nEnde\n", Choice::Windows1252, std::nullopt,
+         TextFileEncoding::Windows1252, U"Gruss", std::nullopt},
+        {"byte order mark, Windows-1252 chosen: the mark is no text", "\xEF\xBB\xBFHaus\nAB\nGr\xFC\xDF\nEnde\n",
+         Choice::Windows1252, std::nullopt, TextFileEncoding::Windows1252, U"Grüß", std::nullopt},
+        // The first ten are listed with their lines, the others counted.
+        {"many stray bytes", "Ä\n\xE4\xF6\xFC\xDF\xC4\n\xD6\xDC\xE9\xE8\xE0\n\xF1\xF2\n", Choice::Automatic,
+         Message(TextMessage::NotUtf8Throughout, 12,
+                 Message(TextMessage::ListAndMore,
+                         Message(TextMessage::ListLines, strayBytes(2, {0xE4, 0xF6, 0xFC, 0xDF, 0xC4}),
+                                 strayBytes(3, {0xD6, 0xDC, 0xE9, 0xE8, 0xE0})),
+                         2))},
+        // A lead byte without its continuation, an overlong form, a surrogate: stray bytes each.
+        {"broken sequences", "\xC3\nAB\n\xC0\xAF\nÄ\xED\xA0\x80\n", Choice::Automatic,
+         Message(TextMessage::NotUtf8Throughout, 6,
+                 Message(TextMessage::ListLines,
+                         Message(TextMessage::ListLines, strayBytes(1, {0xC3}), strayBytes(3, {0xC0, 0xAF})),
+                         strayBytes(4, {0xED, 0xA0, 0x80})))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<TextFileContent> read = readTextFile(bytes(c.file), 4, c.choice);
+        TextSession s = makeSession();
+        const Result<TextImport> imported = importTexts(s, bytes(c.file), OverlongMode::Erlauben, {c.choice, {}});
+        if (c.refusal) {
+            ASSERT_FALSE(read.ok());
+            EXPECT_EQ(*read.what(), *c.refusal);
+            ASSERT_FALSE(imported.ok());
+            EXPECT_EQ(*imported.what(), *c.refusal);
+            EXPECT_EQ(entries(s), kEntries);
+            EXPECT_FALSE(s.canUndo());
+            continue;
+        }
+        ASSERT_TRUE(read.ok()) << read.message();
+        EXPECT_EQ(read->encoding, c.encoding);
+        EXPECT_EQ(read->lines[0], U"Haus");
+        EXPECT_EQ(read->lines[2], c.line3);
+        EXPECT_EQ(read->note, c.note);
+        ASSERT_TRUE(imported.ok()) << imported.message();
+        EXPECT_EQ(imported->note, c.note);
+    }
+}
 
+TEST(TextImport, TableFieldsFollowTheQuotingRules) {
+    const std::string header = "Nr.\tZeichen ohne Überlänge\tZeichen mit Überlänge\tText\r\n";
+    struct Case {
+        const char* name;
+        std::string rows;
+        std::vector<std::u32string> lines;
+    };
+    const Case cases[] = {
+        {"quoted, with doubled quotes", "1\t4\t7\t\"Er \"\"X\"\"\"\r\n2\t2\t3\t\"\"\r\n3\t6\t7\t\"\"\"\"\r\n4\t4\t7\tEnde\r\n",
+         {U"Er \"X\"", U"", U"\"", U"Ende"}},
+        {"unquoted, quotes taken as they stand", "1\t4\t7\t5\" Zoll\r\n2\t2\t3\tA\"\"B\r\n3\t6\t7\tx\"\r\n4\t4\t7\tEnde",
+         {U"5\" Zoll", U"A\"\"B", U"x\"", U"Ende"}},
+        {"a text of an older export that begins with a quote",
+         "1\t4\t7\t\"Hi\" du\r\n2\t2\t3\t\"AB\r\n3\t6\t7\tx\r\n4\t4\t7\t\"Ende\"x",
+         {U"\"Hi\" du", U"\"AB", U"x", U"\"Ende\"x"}},
+        {"tabs and line breaks inside quotes", "1\t4\t7\t\"a\tb\"\r\n2\t2\t3\t\"A\r\nB\"\r\n3\t6\t7\t\"\n\"\n4\t4\t7\t\"\"",
+         {U"a\tb", U"A\r\nB", U"\n", U""}},
+        {"more fields than four: the text keeps its tabs", "1\t4\t7\tHa\tus\r\n2\t2\t3\tAB\t\r\n3\t6\t7\tx\t\"y\"\r\n4\t4\t7\tEnde",
+         {U"Ha\tus", U"AB\t", U"x\ty", U"Ende"}},
+        {"quoted numbers and empty figures", "\"1\"\t\t\tHaus\n\"2\"\t\"\"\t\tAB\n3\t\t\"\"\tX\n\"4\"\t\t\t\"Ende\"\n",
+         {U"Haus", U"AB", U"X", U"Ende"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<TextFileContent> read = readTextFile(bytes(header + c.rows), 4);
+        ASSERT_TRUE(read.ok()) << read.message();
+        EXPECT_EQ(read->format, TextFileFormat::Table);
+        EXPECT_EQ(read->lines, c.lines);
+    }
+
+    // A tab or a line break in a text is no column and no row: the text is refused, not the file.
     TextSession s = makeSession();
-    const Result<TextImport> imported = importTexts(s, file, OverlongMode::Sperren);
+    const Result<TextImport> imported = importTexts(
+        s, bytes(header + "1\t4\t7\t\"H\tus\"\r\n2\t2\t3\tAB\r\n3\t6\t7\t\"St\r\nra\"\r\n4\t4\t7\tZiel\r\n"),
+        OverlongMode::Sperren);
     ASSERT_TRUE(imported.ok()) << imported.message();
-    EXPECT_TRUE(imported->note == read->note);
-    EXPECT_EQ(s.row(2), "Gr\xC3\xBC\xDF");
-    // Plain Windows-1252 needs no note.
-    const Result<TextFileContent> plain = readTextFile(bytes("Haus\nAB\nGr\xFC\xDF\nEnde\n"), 4);
-    ASSERT_TRUE(plain.ok()) << plain.message();
-    EXPECT_FALSE(plain->note.has_value());
+    ASSERT_EQ(imported->refused.size(), 2u);
+    EXPECT_EQ(imported->refused[0].reason,
+              Message(TextMessage::AtCharacter, 2, Message(TextMessage::TypedControlCharacter, 0x09)));
+    EXPECT_EQ(imported->refused[1].reason,
+              Message(TextMessage::AtCharacter, 3, Message(TextMessage::TypedControlCharacter, 0x0D)));
+    EXPECT_EQ(imported->changed, std::vector<std::size_t>{3});
+}
+
+TEST(TextImport, TheTableExportComesBackUnchanged) {
+    TextSession s = makeSession();
+    const std::u32string typed[] = {U"\"Hi\"", U"\"\"", U"\"x\" y", U"Ja\""};
+    for (std::size_t k = 0; k < 4; ++k) ASSERT_TRUE(s.storeTyped(k, typed[k], OverlongMode::Sperren).ok());
+    const Bytes table = s.exportTable();
+    EXPECT_EQ(table, bytes("Nr.\tZeichen ohne Überlänge\tZeichen mit Überlänge\tText\r\n"
+                           "1\t4\t7\t\"\"\"Hi\"\"\"\r\n"
+                           "2\t2\t3\t\"\"\"\"\"\"\r\n"
+                           "3\t5\t7\t\"\"\"x\"\" y\"\r\n"
+                           "4\t3\t7\t\"Ja\"\"\"\r\n"));
+
+    // Into the texts as they were: every text comes back as typed.
+    TextSession fresh = makeSession();
+    const Result<TextImport> imported = importTexts(fresh, table, OverlongMode::Sperren);
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    EXPECT_TRUE(imported->refused.empty());
+    EXPECT_EQ(imported->changed, (std::vector<std::size_t>{0, 1, 2, 3}));
+    EXPECT_EQ(entries(fresh), entries(s));
+    EXPECT_EQ(fresh.rows(), s.rows());
+    // And into the texts it came from: nothing to change.
+    const Result<TextImport> again = importTexts(s, table, OverlongMode::Sperren);
+    ASSERT_TRUE(again.ok()) << again.message();
+    EXPECT_TRUE(again->changed.empty());
+}
+
+TEST(TextImport, ARefusedTextNamesTheFile) {
+    TextSession s = makeSession();
+    const Result<TextImport> imported = importTexts(s, bytes("Haus\nA€\nStraße\nEnde\n"), OverlongMode::Sperren,
+                                                    {TextFileEncodingChoice::Automatic, "C:\\de\\texte.txt"});
+    ASSERT_TRUE(imported.ok()) << imported.message();
+    ASSERT_EQ(imported->refused.size(), 1u);
+    const RefusedText& refused = imported->refused[0];
+    EXPECT_EQ(imported->refusalLine(refused),
+              messageText(TextMessage::InTextFile, "C:\\de\\texte.txt",
+                          Message(TextMessage::RefusedTextLine, 2, refused.reason)));
+    // Without a name, as before.
+    TextSession unnamed = makeSession();
+    const Result<TextImport> plain = importTexts(unnamed, bytes("Haus\nA€\nStraße\nEnde\n"), OverlongMode::Sperren);
+    ASSERT_TRUE(plain.ok());
+    EXPECT_EQ(plain->refusalLine(plain->refused.at(0)), plain->refused[0].line());
+}
+
+TEST(TextImport, TheFileEntryNamesThePathInEveryRefusal) {
+    test::TempDir dir;
+    const std::string stray = dir.file("stray.txt"), empty = dir.file("empty.txt"), large = dir.file("large.txt"),
+                      missing = dir.file("missing.txt");
+    test::writeFile(stray, bytes("Haus\nAB\nGrü\n\xD6l\n"));
+    test::writeFile(empty, {});
+    test::writeFile(large, Bytes(kMaxTextFileSize + 1, 'a'));
+    struct Case {
+        const std::string& path;
+        Message reason;
+    };
+    const Case cases[] = {
+        {stray, Message(TextMessage::NotUtf8Throughout, 1, strayBytes(4, {0xD6}))},
+        {empty, Message(TextMessage::TextFileEmpty)},
+        {large, Message(TextMessage::TextFileTooLarge)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        TextSession s = makeSession();
+        const Result<TextImport> imported = importTextFile(s, c.path, OverlongMode::Sperren);
+        ASSERT_FALSE(imported.ok());
+        EXPECT_EQ(*imported.what(), Message(TextMessage::InTextFile, c.path, c.reason));
+        EXPECT_EQ(entries(s), kEntries);
+    }
+    TextSession s = makeSession();
+    const Result<TextImport> unread = importTextFile(s, missing, OverlongMode::Sperren);
+    ASSERT_TRUE(unread.is(TextMessage::CannotReadTextFile));
+    EXPECT_NE(unread.message().find(missing), std::string::npos) << unread.message();
+
+    // Chosen for the whole file, the stray byte is a character and the texts are stored.
+    const Result<TextImport> chosen = importTextFile(s, stray, OverlongMode::Sperren, TextFileEncodingChoice::Windows1252);
+    ASSERT_TRUE(chosen.ok()) << chosen.message();
+    EXPECT_EQ(chosen->file, stray);
+    EXPECT_TRUE(chosen->refused.empty()) << chosen->refusalLine(chosen->refused.at(0));
+    EXPECT_EQ(s.row(3), "\xD6l");
+    EXPECT_EQ(s.row(2), "Gr\xC3\xBC");
 }

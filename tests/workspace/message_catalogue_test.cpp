@@ -97,6 +97,26 @@ TEST(MessageCatalogue, GermanAsShownAndEnglishBeside) {
          "Text no. 6: The text is 10 characters too long: 36 characters, room for at most 26 (overlong texts: lock; "
          "with “allow” up to 27)."},
         {Message(TextMessage::ImportSummary, 1, 0), "1 Text übernommen, 0 abgelehnt.", "1 text taken over, 0 refused."},
+        {Message(TextMessage::InTextFile, "de.txt",
+                 Message(TextMessage::NotUtf8Throughout, 13,
+                         Message(TextMessage::ListAndMore,
+                                 Message(TextMessage::ListLines,
+                                         Message(TextMessage::StrayBytesInLine, 2,
+                                                 Message(TextMessage::ListBytes, Message(TextMessage::StrayByte, 0xDF),
+                                                         Message(TextMessage::StrayByte, 0xE4))),
+                                         Message(TextMessage::StrayBytesInLine, 7, Message(TextMessage::StrayByte, 0xFC))),
+                                 10))),
+         "de.txt: Die Datei ist UTF-8 bis auf 13 Bytes, die kein UTF-8 sind (Zeile 2: 0xDF 0xE4; Zeile 7: 0xFC und "
+         "10 weitere); sie wird nicht gelesen. Ist sie ganz in Windows-1252 geschrieben, wählen Sie diese Kodierung "
+         "ausdrücklich.",
+         "de.txt: The file is UTF-8 except for 13 bytes that are not UTF-8 (line 2: 0xDF 0xE4; line 7: 0xFC and 10 "
+         "more); it is not read. If it is written in Windows-1252 throughout, choose that encoding explicitly."},
+        {Message(TextMessage::NotUtf8Throughout, 1,
+                 Message(TextMessage::StrayBytesInLine, 3, Message(TextMessage::StrayByte, 0xDF))),
+         "Die Datei ist UTF-8 bis auf 1 Byte, das kein UTF-8 ist (Zeile 3: 0xDF); sie wird nicht gelesen. Ist sie "
+         "ganz in Windows-1252 geschrieben, wählen Sie diese Kodierung ausdrücklich.",
+         "The file is UTF-8 except for 1 byte that is not UTF-8 (line 3: 0xDF); it is not read. If it is written in "
+         "Windows-1252 throughout, choose that encoding explicitly."},
         {Message(TextMessage::TableEntryWouldBeTooLong, 300, 255),
          "ein Eintrag der Texttabelle wäre länger als 255 Bytes (300 Bytes).",
          "an entry of the text table would be longer than 255 bytes (300 bytes)."},
