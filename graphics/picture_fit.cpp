@@ -38,6 +38,7 @@ constexpr double kStandoutDistance = 0.10;  // OKLab: far from every palette col
 constexpr double kStandoutChroma = 0.08;    // OKLab chroma of a colour, not a tint of grey
 constexpr double kGroupRadius = 0.10;       // OKLab: pixels of one subject's colour
 constexpr float kStandoutWeight = 4.0f;     // how much more a standout pixel's error counts
+constexpr double kStandoutWorth = 16.0;     // an entry is given up only for this much more error saved
 
 std::array<double, 3> okLab(Rgb c) {
     static const PerceptualSpace space{FitColourSpace::OkLab, 1.0f};
@@ -141,6 +142,13 @@ void keepStandouts(const RgbImage& picture, PicturePoints& points, std::vector<R
             for (std::size_t e = 0; e < palette.size(); ++e)
                 if (!fixed[e] && (drop == palette.size() || loss[e] < loss[drop])) drop = e;
             if (drop == palette.size()) break;
+            // The subject's error without an entry of its own, against what the picture loses.
+            double saved = 0;
+            for (const std::size_t i : s.pixels) {
+                const std::array<float, 3> p{points.point[0][i], points.point[1][i], points.point[2][i]};
+                saved += squaredDistance(p, pal[static_cast<std::size_t>(nearestPoint(pal, p))]);
+            }
+            if (kStandoutWorth * saved < loss[drop]) continue;
             palette[drop] = colour;
             fixed[drop] = true;
         }
