@@ -8,11 +8,34 @@ namespace zarvelo {
 
 namespace {
 
-constexpr int kCellBits = 5;
+// Cells of 5 bits a channel hold a colourful picture in a few thousand cells; a grey or nearly
+// grey one falls into a few dozen of them along the grey axis, too few for the entries it may
+// use. Such a picture takes the finest cells that keep the histogram this small.
+constexpr int kCoarseBits = 5;
+constexpr std::size_t kFineCells = 4096;
 
-int cellKey(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    constexpr int shift = 8 - kCellBits;
-    return (r >> shift) << (2 * kCellBits) | (g >> shift) << kCellBits | (b >> shift);
+std::uint32_t cellKey(std::uint32_t rgb, int bits) {
+    const int shift = 8 - bits;
+    const std::uint32_t mask = (1u << bits) - 1;
+    return ((rgb >> (16 + shift)) & mask) << (2 * bits) | ((rgb >> (8 + shift)) & mask) << bits | ((rgb >> shift) & mask);
+}
+
+// `sorted`: the picture's distinct colours, ascending.
+int cellBits(const std::vector<std::uint32_t>& sorted) {
+    if (sorted.size() <= kFineCells) return 8;
+    for (int bits = 7; bits > kCoarseBits; --bits) {
+        std::vector<bool> seen(std::size_t{1} << (3 * bits));
+        std::size_t count = 0;
+        for (const std::uint32_t c : sorted) {
+            const std::uint32_t key = cellKey(c, bits);
+            if (!seen[key]) {
+                seen[key] = true;
+                if (++count > kFineCells) break;
+            }
+        }
+        if (count <= kFineCells) return bits;
+    }
+    return kCoarseBits;
 }
 
 // Pixel-weighted sums of a run of cells, enough for the squared error around their mean.
@@ -196,26 +219,26 @@ PicturePoints PicturePoints::of(const RgbImage& picture, const PerceptualSpace& 
         const std::uint32_t c = sorted[k];
         pointOfColour[k] = space.toPoint({static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)});
     }
-    std::vector<std::int32_t> cellIndex(1u << (3 * kCellBits), -1);
+    // Cells numbered in key order, so the result does not depend on pixel order.
+    const int bits = cellBits(sorted);
+    std::vector<std::uint32_t> keys(sorted.size());
+    for (std::size_t k = 0; k < sorted.size(); ++k) keys[k] = cellKey(sorted[k], bits);
+    std::vector<std::uint32_t> cellKeys = keys;
+    std::sort(cellKeys.begin(), cellKeys.end());
+    cellKeys.erase(std::unique(cellKeys.begin(), cellKeys.end()), cellKeys.end());
+    std::vector<std::uint16_t> cellOfColour(sorted.size());
+    for (std::size_t k = 0; k < sorted.size(); ++k)
+        cellOfColour[k] = static_cast<std::uint16_t>(std::lower_bound(cellKeys.begin(), cellKeys.end(), keys[k]) - cellKeys.begin());
+    pts.cells.resize(cellKeys.size());
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t k = static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), colours[i]) - sorted.begin());
         const auto& p = pointOfColour[k];
         for (int a = 0; a < 3; ++a) pts.point[a][i] = p[a];
-        const int key = cellKey(picture.rgb[3 * i], picture.rgb[3 * i + 1], picture.rgb[3 * i + 2]);
-        cellIndex[static_cast<std::size_t>(key)] = 0;
-    }
-    // Cells numbered in key order, so the result does not depend on pixel order.
-    std::int32_t next = 0;
-    for (auto& c : cellIndex)
-        if (c == 0) c = next++;
-    pts.cells.resize(static_cast<std::size_t>(next));
-    for (std::size_t i = 0; i < n; ++i) {
-        const int key = cellKey(picture.rgb[3 * i], picture.rgb[3 * i + 1], picture.rgb[3 * i + 2]);
-        const auto id = static_cast<std::uint16_t>(cellIndex[static_cast<std::size_t>(key)]);
+        const std::uint16_t id = cellOfColour[k];
         pts.cellOf[i] = id;
         ColourCell& cell = pts.cells[id];
         ++cell.pixels;
-        for (int a = 0; a < 3; ++a) cell.pointSum[a] += pts.point[a][i];
+        for (int a = 0; a < 3; ++a) cell.pointSum[a] += p[a];
     }
     for (ColourCell& cell : pts.cells)
         for (int a = 0; a < 3; ++a) cell.mean[a] = static_cast<float>(cell.pointSum[a] / cell.pixels);

@@ -1,8 +1,8 @@
 #pragma once
-// A picture's pixels as points of the perceptual space, gathered into a histogram of
-// 15-bit colour cells, and a palette chosen for them: the exact colours when there are few
-// enough, otherwise the cells split where the squared error drops most (a variance-cutting
-// median cut) and refined by k-means.
+// A picture's pixels as points of the perceptual space, gathered into a histogram of colour
+// cells (15-bit, finer for pictures of few colours such as grey ones), and a palette chosen
+// for them: the exact colours when there are few enough, otherwise the cells split where the
+// squared error drops most (a variance-cutting median cut) and refined by k-means.
 
 #include "graphics/perceptual_colour.hpp"
 #include "graphics/rgb_image.hpp"
@@ -24,7 +24,7 @@ struct PicturePoints {
     int height = 0;
     PerceptualSpace space;
     std::array<std::vector<float>, 3> point;  // per pixel, one array per coordinate
-    std::vector<ColourCell> cells;            // occupied 15-bit cells, in cell order
+    std::vector<ColourCell> cells;            // occupied cells, in cell order
     std::vector<std::uint16_t> cellOf;        // per pixel, index into `cells`
     std::vector<Rgb> distinct;                // the picture's colours, ascending; empty when more than 256
     std::vector<float> weight;                // per pixel, how much its error counts (mean about 1)

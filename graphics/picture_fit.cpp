@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 namespace zarvelo {
@@ -21,6 +22,138 @@ std::optional<GraphicsMessage> entriesRefusal(int entries) {
     if (entries < 1) return GraphicsMessage::FitNoEntries;
     if (entries > 256) return GraphicsMessage::FitTooManyEntries;
     return std::nullopt;
+}
+
+// A small subject of strong colour that stands apart from the rest (a red ladybird on green
+// leaves) is too few pixels for the palette's error sum to give it an entry of its own, yet
+// the eye goes straight to it. Pixels far in OKLab from every palette colour are gathered
+// into groups of similar colour; each group of a plausible subject's size takes an entry
+// (a free one, or the one the picture misses least), and its pixels count more in the fit.
+struct Standout {
+    std::array<double, 3> lab{};
+    std::vector<std::size_t> pixels;
+};
+
+constexpr double kStandoutDistance = 0.10;  // OKLab: far from every palette colour
+constexpr double kStandoutChroma = 0.08;    // OKLab chroma of a colour, not a tint of grey
+constexpr double kGroupRadius = 0.10;       // OKLab: pixels of one subject's colour
+constexpr float kStandoutWeight = 4.0f;     // how much more a standout pixel's error counts
+constexpr double kStandoutWorth = 16.0;     // an entry is given up only for this much more error saved
+
+std::array<double, 3> okLab(Rgb c) {
+    static const PerceptualSpace space{FitColourSpace::OkLab, 1.0f};
+    const auto p = space.toPoint(c);
+    return {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0};
+}
+
+double labDistanceSq(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+    return (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
+}
+
+std::vector<Standout> findStandouts(const RgbImage& picture, const std::vector<Rgb>& palette, int most) {
+    const std::size_t n = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+    // Between a few pixels of noise and an area the palette answers for by its own error sum.
+    const std::size_t fewest = std::max<std::size_t>(4, n / 4000), largest = n / 50;
+    std::vector<std::array<double, 3>> palLab;
+    for (const Rgb c : palette) palLab.push_back(okLab(c));
+    struct Far {
+        std::array<double, 3> lab;
+        std::size_t pixel;
+    };
+    std::vector<Far> far;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Rgb c{picture.rgb[3 * i], picture.rgb[3 * i + 1], picture.rgb[3 * i + 2]};
+        // Cheap first look: a strong colour has channels far apart.
+        if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 32) continue;
+        const auto lab = okLab(c);
+        if (lab[1] * lab[1] + lab[2] * lab[2] < kStandoutChroma * kStandoutChroma) continue;
+        double nearest = std::numeric_limits<double>::infinity();
+        for (const auto& p : palLab) nearest = std::min(nearest, labDistanceSq(lab, p));
+        if (nearest >= kStandoutDistance * kStandoutDistance) far.push_back({lab, i});
+    }
+    std::vector<Standout> out;
+    std::vector<bool> taken(far.size());
+    while (static_cast<int>(out.size()) < most) {
+        // The group around the far pixel with the most far pixels near it; the first in
+        // reading order on ties. Seeds are sampled, so this stays quick however many there are.
+        const std::size_t step = std::max<std::size_t>(1, far.size() / 256);
+        std::size_t bestSeed = far.size(), bestCount = 0;
+        for (std::size_t s = 0; s < far.size(); s += step) {
+            if (taken[s]) continue;
+            std::size_t count = 0;
+            for (std::size_t j = 0; j < far.size(); ++j)
+                if (!taken[j] && labDistanceSq(far[s].lab, far[j].lab) < kGroupRadius * kGroupRadius) ++count;
+            if (count > bestCount) {
+                bestCount = count;
+                bestSeed = s;
+            }
+        }
+        if (bestSeed == far.size() || bestCount < fewest) break;
+        Standout group;
+        for (std::size_t j = 0; j < far.size(); ++j)
+            if (!taken[j] && labDistanceSq(far[bestSeed].lab, far[j].lab) < kGroupRadius * kGroupRadius) {
+                taken[j] = true;
+                group.pixels.push_back(far[j].pixel);
+                for (int a = 0; a < 3; ++a) group.lab[static_cast<std::size_t>(a)] += far[j].lab[static_cast<std::size_t>(a)];
+            }
+        for (double& v : group.lab) v /= static_cast<double>(group.pixels.size());
+        if (group.pixels.size() <= largest) out.push_back(std::move(group));
+    }
+    return out;
+}
+
+// Gives each standout group an entry of the palette and weights its pixels up.
+void keepStandouts(const RgbImage& picture, PicturePoints& points, std::vector<Rgb>& palette, int entries) {
+    // One entry in six at most, and none when there are too few to spare one.
+    const int most = entries / 6;
+    if (most < 1 || palette.empty()) return;
+    const std::vector<Standout> standouts = findStandouts(picture, palette, most);
+    if (standouts.empty()) return;
+    static const PerceptualSpace ok{FitColourSpace::OkLab, 1.0f};
+    std::vector<bool> fixed(palette.size());
+    for (const Standout& s : standouts) {
+        const Rgb colour = ok.toRgb({static_cast<float>(255 * s.lab[0]), static_cast<float>(255 * s.lab[1]),
+                                     static_cast<float>(255 * s.lab[2])});
+        if (std::find(palette.begin(), palette.end(), colour) != palette.end()) continue;
+        if (static_cast<int>(palette.size()) < entries) {
+            palette.push_back(colour);
+            fixed.push_back(true);
+        } else {
+            // The entry whose pixels lose least by going to their next nearest colour.
+            std::vector<std::array<float, 3>> pal;
+            for (const Rgb c : palette) pal.push_back(points.space.toPoint(c));
+            std::vector<double> loss(palette.size());
+            for (const ColourCell& cell : points.cells) {
+                float d1 = std::numeric_limits<float>::infinity(), d2 = d1;
+                std::size_t first = 0;
+                for (std::size_t e = 0; e < pal.size(); ++e) {
+                    const float d = squaredDistance(cell.mean, pal[e]);
+                    if (d < d1) {
+                        d2 = d1;
+                        d1 = d;
+                        first = e;
+                    } else if (d < d2) {
+                        d2 = d;
+                    }
+                }
+                loss[first] += static_cast<double>(cell.pixels) * (d2 - d1);
+            }
+            std::size_t drop = palette.size();
+            for (std::size_t e = 0; e < palette.size(); ++e)
+                if (!fixed[e] && (drop == palette.size() || loss[e] < loss[drop])) drop = e;
+            if (drop == palette.size()) break;
+            // The subject's error without an entry of its own, against what the picture loses.
+            double saved = 0;
+            for (const std::size_t i : s.pixels) {
+                const std::array<float, 3> p{points.point[0][i], points.point[1][i], points.point[2][i]};
+                saved += squaredDistance(p, pal[static_cast<std::size_t>(nearestPoint(pal, p))]);
+            }
+            if (kStandoutWorth * saved < loss[drop]) continue;
+            palette[drop] = colour;
+            fixed[drop] = true;
+        }
+        for (const std::size_t i : s.pixels) points.weight[i] = std::max(points.weight[i], kStandoutWeight);
+    }
 }
 
 // Each palette colour moved to the mean of the pixels it got; colours left without pixels
@@ -268,8 +401,9 @@ Result<PictureFit> fitStartImage(const RgbImage& picture, std::size_t imageDataS
     if (imageDataSize < kMinImageDataSize) return Status::failure(GraphicsMessage::FitSpaceTooSmall);
 
     const std::size_t maxPairs = imageDataSize / 2;
-    const PicturePoints points = PicturePoints::of(picture, settings.space, settings.structure);
+    PicturePoints points = PicturePoints::of(picture, settings.space, settings.structure);
     std::vector<Rgb> palette = choosePalette(points, entries, settings.kmeansRounds);
+    if (settings.standouts) keepStandouts(picture, points, palette, entries);
     RunBudgetFitter fitter(points, settings.candidates, settings.states);
     double price = 0;
     // Every round's result is a candidate; the most similar one (SSIM) is kept.
@@ -317,8 +451,9 @@ Result<PictureFit> fitDspLogo(const RgbImage& picture, int entries, const FitSet
     if (const auto why =
             pictureRefusal(picture, kDspLogoWidth, kDspLogoHeight, GraphicsMessage::FitNotDspLogoSize, entries))
         return Status::failure(*why);
-    const PicturePoints points = PicturePoints::of(picture, settings.space);
-    const std::vector<Rgb> palette = choosePalette(points, entries, settings.kmeansRounds);
+    PicturePoints points = PicturePoints::of(picture, settings.space);
+    std::vector<Rgb> palette = choosePalette(points, entries, settings.kmeansRounds);
+    if (settings.standouts) keepStandouts(picture, points, palette, entries);
     std::vector<std::array<float, 3>> palPoints;
     for (const Rgb c : palette) palPoints.push_back(settings.space.toPoint(c));
     std::vector<std::uint8_t> index(points.size());

@@ -33,6 +33,7 @@ struct FitSettings {
     int states = 32;          // runs of different colours followed at once in a row
     int kmeansRounds = 6;     // refinement of the first palette before any runs are chosen
     int polish = 2;           // k-means rounds over each fit's runs, the runs kept (0: none)
+    bool standouts = true;    // small subjects of a strong colour of their own keep an entry near it
     bool classicRoad = true;  // also try reduced pictures merged pairwise, keep what is more similar (SSIM)
 };
 

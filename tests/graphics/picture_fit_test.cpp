@@ -1,5 +1,6 @@
 #include "graphics/colour_set.hpp"
 #include "graphics/encoder.hpp"
+#include "graphics/palette_quantiser.hpp"
 #include "graphics/picture_fit.hpp"
 #include "graphics/picture_quality.hpp"
 #include "graphics/start_image_editor.hpp"
@@ -235,6 +236,78 @@ TEST(PictureFit, DspLogoKeepsToTheEntries) {
                 EXPECT_TRUE(fit.picture() == logo);
             }
         }
+    }
+}
+
+// A grey picture has only 256 colours along one axis; the palette must still be able to take
+// every entry the space allows, not a few dozen coarse steps of it.
+TEST(PictureFit, GreyPicturesUseEveryEntry) {
+    struct Grey {
+        const char* name;
+        std::function<Rgb(int x, int y)> pixel;
+    };
+    const Grey greys[] = {
+        {"grey ramp", [](int x, int) { const auto g = static_cast<std::uint8_t>(x * 255 / (kW - 1)); return Rgb{g, g, g}; }},
+        {"warm near-grey ramp and shading",
+         [](int x, int y) {
+             const int g = std::clamp(x * 240 / (kW - 1) + (y % 16 < 8 ? 6 : 0), 0, 250);
+             return Rgb{static_cast<std::uint8_t>(g + 5), static_cast<std::uint8_t>(g + 2), static_cast<std::uint8_t>(g)};
+         }},
+    };
+    for (const Grey& grey : greys) {
+        RgbImage picture(kW, kH);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) picture.set(x, y, grey.pixel(x, y));
+        for (const int entries : {48, 128, 200}) {
+            SCOPED_TRACE(where(grey.name, kMaxImageDataSize, entries));
+            const Result<PictureFit> fit = fitStartImage(picture, kMaxImageDataSize, entries);
+            ASSERT_TRUE(fit.ok()) << fit.message();
+            EXPECT_GE(fit->palette.size(), static_cast<std::size_t>(entries) * 9 / 10);
+        }
+    }
+}
+
+namespace {
+
+double okLabDistance(Rgb a, Rgb b) {
+    const PerceptualSpace ok{FitColourSpace::OkLab, 1.0f};
+    const auto p = ok.toPoint(a), q = ok.toPoint(b);
+    return std::sqrt(static_cast<double>(squaredDistance(p, q))) / 255.0;
+}
+
+}  // namespace
+
+// A small red subject (0.2% of the pixels) on a field of textured greens keeps a colour near
+// its own: too small to count in the error sums, yet the first thing a person sees.
+TEST(PictureFit, SmallStrongColouredSubjectKeepsItsColour) {
+    const Rgb red{215, 25, 30};
+    RgbImage picture(kW, kH);
+    std::mt19937 rng(11);
+    std::vector<std::size_t> subject;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            // Leaves: light and dark greens in blotches, with grain.
+            const int shade = static_cast<int>(60 * std::sin(x * 0.07) * std::cos(y * 0.05)) + static_cast<int>(rng() % 24);
+            picture.set(x, y, {static_cast<std::uint8_t>(std::clamp(50 + shade / 2, 0, 255)),
+                               static_cast<std::uint8_t>(std::clamp(130 + shade, 0, 255)),
+                               static_cast<std::uint8_t>(std::clamp(40 + shade / 3, 0, 255))});
+            if ((x - 200) * (x - 200) * 36 + (y - 90) * (y - 90) * 64 < 36 * 64) {
+                picture.set(x, y, red);
+                subject.push_back(static_cast<std::size_t>(y) * kW + static_cast<std::size_t>(x));
+            }
+        }
+    ASSERT_NEAR(static_cast<double>(subject.size()) / (kW * kH), 0.002, 0.0005);
+    for (const auto& [size, entries] : {std::pair<std::size_t, int>{3456, 6}, {7714, 29}, {13724, 35}, {40000, 128}}) {
+        SCOPED_TRACE(where("leaves and ladybird", size, entries));
+        const Result<PictureFit> fit = fitStartImage(picture, size, entries);
+        ASSERT_TRUE(fit.ok()) << fit.message();
+        double nearest = 1;
+        for (const Rgb c : fit->palette) nearest = std::min(nearest, okLabDistance(c, red));
+        EXPECT_LT(nearest, 0.05);
+        const RgbImage shown = fit->picture();
+        double sum = 0;
+        for (const std::size_t i : subject) sum += okLabDistance(red, {shown.rgb[3 * i], shown.rgb[3 * i + 1], shown.rgb[3 * i + 2]});
+        EXPECT_LT(sum / static_cast<double>(subject.size()), 0.08);
     }
 }
 
