@@ -192,7 +192,9 @@ TEST(CliLanguage, CommandsDoTheSameInBothLanguages) {
         {"import-texts, all or nothing", {"import-texts", dnl, translated, "OUT"}, 1,
          [&](const test::CliRun& r, Language l) {
              contains(r.err, Message(CliMessage::NothingWritten, 1), l);
-             EXPECT_TRUE(r.err.startsWith(said(Message(TextMessage::RefusedTextLine, tooLong + 1, ""), l).toUtf8()));
+             const Message line(TextMessage::RefusedTextLine, tooLong + 1, "");
+             EXPECT_TRUE(r.err.startsWith(said(Message(TextMessage::InTextFile, translated.toStdString(), line), l).toUtf8()))
+                 << r.err.toStdString();
          }},
         {"import-texts --partial", {"import-texts", dnl, translated, "OUT", "--partial"}, 0,
          [&](const test::CliRun& r, Language l) {
