@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -351,4 +352,47 @@ TEST_F(PhotoFitTest, PreviewFollowsTheFrameAndSettings) {
         EXPECT_EQ(d.result(), QDialog::Accepted);
         EXPECT_EQ(d.acceptedResult().fit->picture(), fitted);
     }
+}
+
+// A photo large enough to be scaled from a halving: the window reads and fits it while the
+// event loop runs (a timer keeps firing), and what it hands over is byte for byte what the
+// core road gives for the same photo, frame and settings, as zarvelo-cli takes it.
+TEST_F(PhotoFitTest, TheWindowNeverWaitsAndGivesWhatTheCoreRoadGives) {
+    loadSample(4);
+    tf3->FormShow();
+    const std::string path = putPhoto("large.jpg", photoLike(2400, 1800).convertToFormat(QImage::Format_RGB888));
+    PhotoFitDialog d([path] { return loadPhotoFile(path); }, ed(), zarvelo::PhotoSettings{}, {});
+    int ticks = 0, busyTicks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (d.busy()) ++busyTicks;
+    });
+    timer.start(1);
+    EXPECT_TRUE(d.loading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.loading() && !d.busy(); }, 60000));
+    EXPECT_GT(busyTicks, 0) << "the events stood still while the photo was read and fitted";
+
+    // A frame move, then only the colour count: each fitted while events run.
+    const int movedTicks = busyTicks;
+    emit d.cropView->frameDragged(150, 40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.busy(); }, 60000));
+    EXPECT_GT(busyTicks, movedTicks);
+    d.coloursSpin->setValue(ed().availableCount - 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.busy(); }, 60000));
+    d.acceptButton->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+
+    Result<Photo> photo = loadPhotoFile(path);
+    ASSERT_TRUE(photo.ok());
+    PhotoFitSession core = photoSession(std::move(photo).value(), ed(), zarvelo::PhotoSettings{});
+    ASSERT_GT(core.pyramid()->levelFor(core.frame(), kStartImageWidth, kStartImageHeight), 0);
+    core.moveFrame(150, 40);
+    core.setColours(ed().availableCount - 5);
+    const PhotoFitResult expected = core.fit();
+    const PhotoFitResult& taken = d.acceptedResult();
+    EXPECT_EQ(taken.scaled, expected.scaled);
+    ASSERT_TRUE(taken.fit.ok() && expected.fit.ok());
+    EXPECT_EQ(taken.fit->picture(), expected.fit->picture());
+    EXPECT_EQ(taken.fit->palette, expected.fit->palette);
 }

@@ -957,3 +957,35 @@ TEST_F(StartImageEditorTest, EnterAcceptsAndEscapeAsksBeforeAPictureIsLost) {
     EXPECT_NE(ws().flash(), loaded);
     EXPECT_EQ(ws().startImageColourCount(), 12);
 }
+
+// A photo dropped on the main window opens the start image editor on the photo road; with
+// no document open the drop is refused.
+TEST_F(StartImageEditorTest, APhotoDroppedOnTheMainWindowOpensTheEditorWithIt) {
+    QImage image(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixelColor(x, y, QColor(x % 256, y % 256, (x + y) % 256));
+    const std::string path = dir.file("holiday.jpg");
+    ASSERT_TRUE(image.save(QString::fromStdString(path)));
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+    EXPECT_FALSE(drop(main, {url}));
+
+    load({.version = 4});
+    std::optional<QString> note;
+    bool editorOpened = false;
+    inPhoto = [&](PhotoFitDialog& d) {
+        note = d.note();
+        d.acceptButton->click();
+    };
+    inEditor = [&] {
+        editorOpened = true;
+        QApplication::processEvents();  // the photo comes once the editor is up
+        EXPECT_TRUE(ed().edited);
+        tf3->BB_schreibe_NEU_in_BIN->click();
+    };
+    EXPECT_TRUE(drop(main, {url}));
+    EXPECT_TRUE(editorOpened);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->toStdString(), messageText(WorkspaceMessage::PictureFitNotBmp));
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(ws().isModified());
+}
