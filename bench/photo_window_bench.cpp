@@ -12,6 +12,7 @@
 #include "ui/photo_fit_dialog.hpp"
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #define WITH_WINDOW 1
 #endif
 
@@ -105,6 +106,10 @@ int main(int argc, char** argv) {
 #endif
     const StartImageEditor editor = editorLikeAUnit();
     std::vector<double> first, moved, colours;
+#ifdef WITH_WINDOW
+    QTimer wake;  // a lost wake-up costs at most this
+    wake.start(50);
+#endif
 
     // The core road as zarvelo-cli takes it: read, session, fit; a move and a colour count.
     for (int i = 0; i < runs; ++i) {
@@ -144,7 +149,10 @@ int main(int argc, char** argv) {
         auto settled = [&] {
             QElapsedTimer clock;
             clock.start();
-            while ((d.loading() || d.busy()) && clock.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+            // Sleeps until an event comes, as exec() does: a busy loop here would take the
+            // cores the background work needs.
+            while ((d.loading() || d.busy()) && clock.elapsed() < 60000)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             return !d.loading() && !d.busy();
         };
         if (!settled()) return 1;
