@@ -71,6 +71,12 @@ namespace zarvelo {
     X(FittedDspLogo, "DSP-Logo angepasst: {0}", "DSP logo fitted: {0}")                                            \
     X(FitQuality, "Ähnlichkeit (SSIM) {0}, PSNR {1} dB", "Similarity (SSIM) {0}, PSNR {1} dB")                     \
     X(FitQualityExact, "Ähnlichkeit (SSIM) {0}, PSNR unendlich", "Similarity (SSIM) {0}, PSNR infinite")           \
+    /* the editor's own fitting of a fitted logo into the start image's palette: {0} replaced of {1} */           \
+    X(LogoColoursReplaced,                                                                                         \
+      "Beim Einpassen in die Palette hat das DSP-Logo {0} seiner {1} Farben gegen ähnliche des Startbildes "        \
+      "getauscht.",                                                                                                \
+      "Fitting it into the palette, the DSP logo exchanged {0} of its {1} colours for similar ones of the start "  \
+      "image.")                                                                                                    \
     /* the DSP logo's colour report: each label is followed by its number */                                       \
     X(ReportStartImageColours, "Anzahl Farben Startbild:          ", "Colours of the start image:       ")        \
     X(ReportDspLogoColours, "Anzahl Farben DSP-Logo:           ", "Colours of the DSP logo:          ")           \

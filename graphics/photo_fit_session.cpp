@@ -17,13 +17,16 @@ PhotoFitResult fitScaledPhoto(RgbImage scaled, PhotoTarget target, std::size_t i
 }
 
 PhotoFitSession::PhotoFitSession(Photo photo, const StartImageEditor& editor)
-    : photo_(std::move(photo)),
+    : PhotoFitSession(std::make_shared<const PhotoPyramid>(std::move(photo)), editor) {}
+
+PhotoFitSession::PhotoFitSession(std::shared_ptr<const PhotoPyramid> pyramid, const StartImageEditor& editor)
+    : pyramid_(pyramid ? std::move(pyramid) : std::make_shared<const PhotoPyramid>()),
       imageDataSize_(editor.imageDataSize),
       availableCount_(editor.availableCount),
       dspLogoSupported_(editor.dspLogoSupported),
       colours_(editor.availableCount),
-      centreX_(photo_.picture.width / 2.0),
-      centreY_(photo_.picture.height / 2.0) {}
+      centreX_(pyramid_->photo().picture.width / 2.0),
+      centreY_(pyramid_->photo().picture.height / 2.0) {}
 
 void PhotoFitSession::setTarget(PhotoTarget target) {
     if (target == PhotoTarget::DspLogo && !dspLogoSupported_) return;
@@ -57,12 +60,8 @@ void PhotoFitSession::clampCentre() {
 }
 
 CropFrame PhotoFitSession::frame() const {
-    return cropFrame(photo_.picture.width, photo_.picture.height, targetWidth(), targetHeight(), mode_, zoom_, centreX_,
+    return cropFrame(photo().picture.width, photo().picture.height, targetWidth(), targetHeight(), mode_, zoom_, centreX_,
                      centreY_);
-}
-
-RgbImage PhotoFitSession::scaled() const {
-    return scalePhoto(photo_, frame(), targetWidth(), targetHeight(), background_);
 }
 
 RgbImage editorPicture(const StartImageEditor& editor, PhotoTarget target) {

@@ -4,11 +4,13 @@
 // picture scaled from that frame and its fit into the firmware's space. The dialog and the
 // command line tool drive this one model, so both hand the editor the same picture.
 
+#include "graphics/photo_pyramid.hpp"
 #include "graphics/photo_scale.hpp"
 #include "graphics/picture_fit.hpp"
 #include "graphics/start_image_editor.hpp"
 
 #include <cstddef>
+#include <memory>
 
 namespace zarvelo {
 
@@ -27,9 +29,13 @@ class PhotoFitSession {
 public:
     // The editor gives the space of the start image, the available entries and whether the
     // version has a DSP logo.
+    // The photo's halvings are built here, once.
     PhotoFitSession(Photo photo, const StartImageEditor& editor);
+    PhotoFitSession(std::shared_ptr<const PhotoPyramid> pyramid, const StartImageEditor& editor);
 
-    const Photo& photo() const { return photo_; }
+    const Photo& photo() const { return pyramid_->photo(); }
+    // Shared, never changed: a scaling in the background reads it while the frame moves on.
+    std::shared_ptr<const PhotoPyramid> pyramid() const { return pyramid_; }
     PhotoTarget target() const { return target_; }
     CropMode mode() const { return mode_; }
     Rgb background() const { return background_; }
@@ -54,13 +60,24 @@ public:
     int targetWidth() const { return target_ == PhotoTarget::DspLogo ? kDspLogoWidth : kStartImageWidth; }
     int targetHeight() const { return target_ == PhotoTarget::DspLogo ? kDspLogoHeight : kStartImageHeight; }
     CropFrame frame() const;
-    RgbImage scaled() const;
+    // What scaled() depends on; a change of the colour count leaves it as it is.
+    struct ScaleRequest {
+        CropFrame frame;
+        int width = 0, height = 0;
+        Rgb background;
+        friend bool operator==(const ScaleRequest&, const ScaleRequest&) = default;
+    };
+    ScaleRequest scaleRequest() const { return {frame(), targetWidth(), targetHeight(), background_}; }
+    RgbImage scaled() const { return scaled(*pyramid_, scaleRequest()); }
+    static RgbImage scaled(const PhotoPyramid& pyramid, const ScaleRequest& request) {
+        return pyramid.scale(request.frame, request.width, request.height, request.background);
+    }
     PhotoFitResult fit() const { return fitScaledPhoto(scaled(), target_, imageDataSize_, colours_); }
 
 private:
     void clampCentre();
 
-    Photo photo_;
+    std::shared_ptr<const PhotoPyramid> pyramid_;
     std::size_t imageDataSize_ = 0;
     int availableCount_ = 0;
     bool dspLogoSupported_ = false;

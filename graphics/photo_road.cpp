@@ -27,13 +27,35 @@ Status checkPhotoTarget(const StartImageEditor& editor, PhotoTarget target) {
     return {};
 }
 
-PhotoFitSession photoSession(Photo photo, const StartImageEditor& editor, const PhotoSettings& settings) {
-    PhotoFitSession session(std::move(photo), editor);
+namespace {
+
+PhotoFitSession withSettings(PhotoFitSession session, const PhotoSettings& settings) {
     session.setTarget(settings.target);
     session.setMode(settings.mode);
     session.setBackground(settings.background);
     if (settings.colours > 0) session.setColours(settings.colours);
     return session;
+}
+
+}  // namespace
+
+PhotoFitSession photoSession(Photo photo, const StartImageEditor& editor, const PhotoSettings& settings) {
+    return withSettings(PhotoFitSession(std::move(photo), editor), settings);
+}
+
+PhotoFitSession photoSession(std::shared_ptr<const PhotoPyramid> pyramid, const StartImageEditor& editor,
+                             const PhotoSettings& settings) {
+    return withSettings(PhotoFitSession(std::move(pyramid), editor), settings);
+}
+
+std::optional<Message> logoColoursReplaced(const StartImageEditor& editor) {
+    if (!editor.dspLogoSupported || editor.AKT_DSP.count == 0) return std::nullopt;
+    int replaced = 0;
+    for (int i = 0; i < editor.AKT_DSP.count; ++i)
+        if (editor.fit.finalDspPalette[static_cast<std::size_t>(i)] != editor.AKT_DSP.palette[static_cast<std::size_t>(i)])
+            ++replaced;
+    if (replaced == 0) return std::nullopt;
+    return Message(GraphicsMessage::LogoColoursReplaced, replaced, editor.AKT_DSP.count);
 }
 
 Result<FittedPhoto> importFittedPhoto(StartImageEditor& editor, const PhotoFitResult& result) {

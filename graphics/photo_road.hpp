@@ -10,6 +10,8 @@
 #include "graphics/photo_scale.hpp"
 #include "graphics/start_image_editor.hpp"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace zarvelo {
@@ -46,9 +48,17 @@ struct FittedPhoto {
     RgbImage scaled;
 };
 
+// The session over a photo whose halvings are built already (decoded in the background).
+PhotoFitSession photoSession(std::shared_ptr<const PhotoPyramid> pyramid, const StartImageEditor& editor,
+                             const PhotoSettings& settings);
+
 // Imports the fitted picture of `result` into the editor as a loaded picture would be. A
 // failed fit or a refused picture returns its German message and changes nothing.
 Result<FittedPhoto> importFittedPhoto(StartImageEditor& editor, const PhotoFitResult& result);
+
+// When the editor's fitting of the DSP logo into the palette gave some of the logo's colours
+// away for similar ones of the start image: how many, as one line for the user.
+std::optional<Message> logoColoursReplaced(const StartImageEditor& editor);
 
 // "Startbild angepasst: Ähnlichkeit (SSIM) 0.9312, PSNR 28.41 dB": the editor's picture as
 // it will be written against the scaled photo (the logo after the editor's own fitting, so

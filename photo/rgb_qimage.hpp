@@ -18,8 +18,22 @@ inline QImage toQImage(const RgbImage& picture) {
     return image;
 }
 
-// Any QImage, without its alpha channel.
+// Any QImage, without its alpha channel. The decoders' usual 32-bit pixels are taken row by
+// row, so a large photo is never held a third time in between.
 inline RgbImage toRgbImage(const QImage& source) {
+    if (source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32) {
+        RgbImage picture(source.width(), source.height());
+        for (int y = 0; y < source.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+            std::uint8_t* out = picture.rgb.data() + picture.offset(0, y);
+            for (int x = 0; x < source.width(); ++x, out += 3) {
+                out[0] = static_cast<std::uint8_t>(qRed(line[x]));
+                out[1] = static_cast<std::uint8_t>(qGreen(line[x]));
+                out[2] = static_cast<std::uint8_t>(qBlue(line[x]));
+            }
+        }
+        return picture;
+    }
     const QImage image = source.convertToFormat(QImage::Format_RGB888);
     RgbImage picture(image.width(), image.height());
     const auto rowBytes = static_cast<std::size_t>(image.width()) * 3;

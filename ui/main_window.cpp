@@ -608,25 +608,46 @@ std::optional<QString> droppedDnlFile(const QMimeData* data) {
     return path;
 }
 
+// Any other single local file is a picture for the start image editor.
+std::optional<QString> droppedPictureFile(const QMimeData* data) {
+    if (QApplication::activeModalWidget() || !data || !data->hasUrls() || droppedDnlFile(data)) return std::nullopt;
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return std::nullopt;
+    return urls.front().toLocalFile();
+}
+
 }  // namespace
 
+bool TF1_Hauptseite::takesDrop(const QMimeData* data) const {
+    return droppedDnlFile(data) || (workspace_.fileLoaded() && windows_.startbild && droppedPictureFile(data));
+}
+
 void TF1_Hauptseite::dragEnterEvent(QDragEnterEvent* event) {
-    if (droppedDnlFile(event->mimeData())) event->acceptProposedAction();
+    if (takesDrop(event->mimeData())) event->acceptProposedAction();
     else event->ignore();
 }
 
 void TF1_Hauptseite::dragMoveEvent(QDragMoveEvent* event) {
-    if (droppedDnlFile(event->mimeData())) event->acceptProposedAction();
+    if (takesDrop(event->mimeData())) event->acceptProposedAction();
     else event->ignore();
 }
 
 void TF1_Hauptseite::dropEvent(QDropEvent* event) {
-    const std::optional<QString> path = droppedDnlFile(event->mimeData());
-    if (!path) {
+    if (!takesDrop(event->mimeData())) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
+    // A picture opens the start image editor, which takes it as its own drops.
+    if (const std::optional<QString> picture = droppedPictureFile(event->mimeData())) {
+        QTimer::singleShot(0, this, [this, file = toFilePath(*picture)] {
+            if (!windows_.startbild || !workspace_.fileLoaded()) return;
+            windows_.startbild->importOnOpening(file);
+            Starte_Bildeditor();
+        });
+        return;
+    }
+    const std::optional<QString> path = droppedDnlFile(event->mimeData());
     // Loaded once the drop is over: its question and messages must not hold the file
     // manager's drag.
     QTimer::singleShot(0, this, [this, file = toFilePath(*path)] {

@@ -16,6 +16,7 @@
 class QDialog;
 class QMenu;
 class QRadioButton;
+class QMimeData;
 
 namespace Ui {
 class TF1_Hauptseite;
@@ -146,10 +147,12 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // A single DNL file dropped on the window is loaded; every other drop is refused.
+    // A single DNL file dropped on the window is loaded; with a document open, a single other
+    // file goes to the start image editor as a picture; every other drop is refused.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool takesDrop(const QMimeData* data) const;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -4,9 +4,16 @@
 #include "ui/fonts.hpp"
 
 #include <QColorDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -14,26 +21,114 @@
 
 namespace zarvelo {
 
+// A veil over a view while its picture is being made: what is going on, a running bar and
+// "Abbrechen". It follows its view's size, so it needs no place in the window's layout.
+class BusyOverlay : public QWidget {
+public:
+    explicit BusyOverlay(QWidget* view) : QWidget(view) {
+        setAttribute(Qt::WA_NoSystemBackground);
+        auto* column = new QVBoxLayout(this);
+        column->addStretch();
+        auto* box = new QWidget(this);
+        box->setAutoFillBackground(true);
+        QPalette colours = box->palette();
+        colours.setColor(QPalette::Window, QColor(32, 32, 36));
+        colours.setColor(QPalette::WindowText, Qt::white);
+        box->setPalette(colours);
+        auto* inner = new QHBoxLayout(box);
+        text_ = new QLabel(box);
+        auto* bar = new QProgressBar(box);
+        bar->setRange(0, 0);  // no end known: it runs
+        bar->setTextVisible(false);
+        bar->setFixedWidth(90);
+        cancel_ = new QPushButton(QCoreApplication::translate("zarvelo::PhotoFitDialog", "Abbrechen"), box);
+        cancel_->setAutoDefault(false);
+        cancel_->setFocusPolicy(Qt::NoFocus);
+        inner->addWidget(text_, 1);
+        inner->addWidget(bar);
+        inner->addWidget(cancel_);
+        column->addWidget(box);
+        view->installEventFilter(this);
+        setGeometry(view->rect());
+        hide();
+    }
+    QPushButton* cancelButton() const { return cancel_; }
+    void showText(const QString& text) {
+        text_->setText(text);
+        setGeometry(parentWidget()->rect());
+        raise();
+        show();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QLabel* text_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
 namespace {
 
 const QColor kSurround(48, 48, 52);
 constexpr int kPreviewSide = 1200;  // the photo is drawn from a copy at most this large
 
-// A copy small enough to draw quickly; transparent parts show the background.
-QImage previewOf(const Photo& photo, Rgb background) {
-    const RgbImage& p = photo.picture;
+// A copy small enough to draw quickly, from the photo's halvings; transparent parts show the
+// background.
+QImage previewOf(const PhotoPyramid& pyramid, Rgb background) {
+    const RgbImage& p = pyramid.photo().picture;
+    if (p.width <= 0 || p.height <= 0) return {};
     const double factor = std::min(1.0, static_cast<double>(kPreviewSide) / std::max(p.width, p.height));
     const int w = std::max(1, static_cast<int>(std::lround(p.width * factor)));
     const int h = std::max(1, static_cast<int>(std::lround(p.height * factor)));
-    return toQImage(scalePhoto(photo, {0, 0, static_cast<double>(p.width), static_cast<double>(p.height)}, w, h, background));
+    return toQImage(pyramid.scale({0, 0, static_cast<double>(p.width), static_cast<double>(p.height)}, w, h, background));
 }
 
 QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 }  // namespace
 
-PhotoFitDialog::PhotoFitDialog(PhotoFitSession session, QWidget* parent)
-    : FixedDialog(parent), session_(std::move(session)) {
+PhotoFitDialog::PhotoFitDialog(PhotoFitSession session, QWidget* parent) : FixedDialog(parent) {
+    setUpWindow();
+    QImage preview = previewOf(*session.pyramid(), session.background());
+    startSession(std::move(session), std::move(preview));
+}
+
+PhotoFitDialog::PhotoFitDialog(std::function<Result<Photo>()> load, const StartImageEditor& editor,
+                               const PhotoSettings& settings, const QString& note, QWidget* parent)
+    : FixedDialog(parent), editor_(&editor), settings_(settings) {
+    setUpWindow();
+    if (!note.isEmpty()) {
+        noteLabel_->setText(note);
+        noteLabel_->adjustSize();
+        noteLabel_->show();
+    }
+    // Until the photo is there, only the settings that need none are offered.
+    dspLogoButton->setVisible(editor.dspLogoSupported);
+    loading_ = true;
+    for (QWidget* w : std::initializer_list<QWidget*>{acceptButton, zoomSlider, coloursSpin, backgroundButton, startImageButton,
+                                                      dspLogoButton, fillButton, fitButton, stretchButton})
+        w->setEnabled(false);
+    photoBusy_->showText(tr("Foto wird gelesen …"));
+    connect(&loader_, &QFutureWatcher<Loaded>::finished, this, &PhotoFitDialog::loadFinished);
+    const Rgb background = settings.background;
+    loader_.setFuture(QtConcurrent::run([load = std::move(load), background] {
+        Loaded loaded;
+        Result<Photo> photo = load();
+        if (!photo.ok()) {
+            loaded.failure = photo.message();
+            return loaded;
+        }
+        loaded.pyramid = std::make_shared<const PhotoPyramid>(std::move(photo).value());
+        loaded.preview = previewOf(*loaded.pyramid, background);
+        return loaded;
+    }));
+}
+
+void PhotoFitDialog::setUpWindow() {
     setupUi(this);
     setFixedFrame(1000, 556, FrameButtons::SystemMenu);
     setFont(sansFont(11));
@@ -43,37 +138,46 @@ PhotoFitDialog::PhotoFitDialog(PhotoFitSession session, QWidget* parent)
     acceptButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     acceptButton->setDefault(true);
     chooseColour_ = [this](Rgb current) -> std::optional<Rgb> {
-        const QColor c = QColorDialog::getColor(toQColor(current), this, QStringLiteral("Hintergrundfarbe"));
+        const QColor c = QColorDialog::getColor(toQColor(current), this, tr("Hintergrundfarbe"));
         if (!c.isValid()) return std::nullopt;
         return Rgb{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
                    static_cast<std::uint8_t>(c.blue())};
     };
-
-    dspLogoButton->setVisible(session_.dspLogoSupported());
-    const int available = session_.availableCount();
-    coloursSpin->setRange(std::min(1, available), available);
-    coloursSpin->setValue(session_.colours());
-    coloursOfLabel->setText(QStringLiteral("von %1 verfügbaren").arg(available));
-    const RgbImage& source = session_.photo().picture;
-    cropView->setPhoto(previewOf(session_.photo(), session_.background()), QSize(source.width, source.height));
-    showBackground();
+    noteLabel_ = new QLabel(cropView);
+    noteLabel_->setObjectName(QStringLiteral("noteLabel"));
+    noteLabel_->setWordWrap(true);
+    noteLabel_->setAutoFillBackground(true);
+    noteLabel_->setMargin(6);
+    noteLabel_->setFixedWidth(std::max(cropView->width(), 200));
+    QPalette noteColours = noteLabel_->palette();
+    noteColours.setColor(QPalette::Window, QColor(255, 244, 200));
+    noteColours.setColor(QPalette::WindowText, Qt::black);
+    noteLabel_->setPalette(noteColours);
+    noteLabel_->hide();
+    photoBusy_ = new BusyOverlay(cropView);
+    fitBusy_ = new BusyOverlay(resultView);
+    connect(photoBusy_->cancelButton(), &QPushButton::clicked, this, &PhotoFitDialog::cancelWork);
+    connect(fitBusy_->cancelButton(), &QPushButton::clicked, this, &PhotoFitDialog::cancelWork);
 
     connect(cropView, &CropView::frameDragged, this, [this](double dx, double dy) {
-        session_.moveFrame(dx, dy);
+        if (!session_) return;
+        session_->moveFrame(dx, dy);
         changed();
     });
     connect(cropView, &CropView::zoomSteps, this, [this](double steps) {
-        zoomSlider->setValue(static_cast<int>(std::lround(session_.zoom() * std::pow(1.25, steps) * 100)));
+        if (!session_) return;
+        zoomSlider->setValue(static_cast<int>(std::lround(session_->zoom() * std::pow(1.25, steps) * 100)));
     });
     connect(zoomSlider, &QSlider::valueChanged, this, [this](int percent) {
-        session_.setZoom(percent / 100.0);
-        zoomValue->setText(QStringLiteral("%1 %").arg(percent));
+        zoomValue->setText(tr("%1 %").arg(percent));
+        if (settingWidgets_ || !session_) return;
+        session_->setZoom(percent / 100.0);
         changed();
     });
     auto onTarget = [this](PhotoTarget target) {
         return [this, target](bool checked) {
-            if (!checked) return;
-            session_.setTarget(target);
+            if (!checked || settingWidgets_ || !session_) return;
+            session_->setTarget(target);
             changed();
         };
     };
@@ -81,8 +185,8 @@ PhotoFitDialog::PhotoFitDialog(PhotoFitSession session, QWidget* parent)
     connect(dspLogoButton, &QRadioButton::toggled, this, onTarget(PhotoTarget::DspLogo));
     auto onMode = [this](CropMode mode) {
         return [this, mode](bool checked) {
-            if (!checked) return;
-            session_.setMode(mode);
+            if (!checked || settingWidgets_ || !session_) return;
+            session_->setMode(mode);
             changed();
         };
     };
@@ -90,75 +194,188 @@ PhotoFitDialog::PhotoFitDialog(PhotoFitSession session, QWidget* parent)
     connect(fitButton, &QRadioButton::toggled, this, onMode(CropMode::Fit));
     connect(stretchButton, &QRadioButton::toggled, this, onMode(CropMode::Stretch));
     connect(coloursSpin, &QSpinBox::valueChanged, this, [this](int colours) {
-        session_.setColours(colours);
+        if (settingWidgets_ || !session_) return;
+        session_->setColours(colours);
         changed();
     });
     connect(backgroundButton, &QPushButton::clicked, this, &PhotoFitDialog::chooseBackground);
     // The button says it cancels; Escape and closing the window ask first.
     connect(cancelButton, &QPushButton::clicked, this, [this] { FixedDialog::reject(); });
     connect(acceptButton, &QPushButton::clicked, this, &PhotoFitDialog::acceptClicked);
-    connect(&watcher_, &QFutureWatcher<PhotoFitResult>::finished, this, &PhotoFitDialog::fitFinished);
+    connect(&watcher_, &QFutureWatcher<FitOutcome>::finished, this, &PhotoFitDialog::fitFinished);
+}
 
+void PhotoFitDialog::loadFinished() {
+    if (!loading_ || loader_.future().resultCount() == 0) return;
+    loading_ = false;
+    photoBusy_->hide();
+    Loaded loaded = loader_.result();
+    loader_.setFuture(QFuture<Loaded>());  // the pixels live on in the session only
+    if (!loaded.pyramid) {
+        loadFailure_ = loaded.failure;
+        FixedDialog::reject();
+        return;
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{acceptButton, zoomSlider, coloursSpin, backgroundButton, startImageButton,
+                                                      dspLogoButton, fillButton, fitButton, stretchButton})
+        w->setEnabled(true);
+    startSession(photoSession(std::move(loaded.pyramid), *editor_, settings_), std::move(loaded.preview));
+}
+
+void PhotoFitDialog::startSession(PhotoFitSession session, QImage preview) {
+    session_ = std::move(session);
+    dspLogoButton->setVisible(session_->dspLogoSupported());
+    const int available = session_->availableCount();
+    {
+        const QSignalBlocker quiet(coloursSpin);
+        coloursSpin->setRange(std::min(1, available), available);
+    }
+    coloursOfLabel->setText(tr("von %1 verfügbaren").arg(available));
+    const RgbImage& source = session_->photo().picture;
+    cropView->setPhoto(preview, QSize(source.width, source.height));
+    showSettings();
     changed();
-    refresh();  // the first picture at once, not after the first event
+    refresh();  // the first fit starts at once, not after the first event
 }
 
-PhotoFitDialog::~PhotoFitDialog() { stopFit(); }
+// The widgets as the session has them, without a change of their own.
+void PhotoFitDialog::showSettings() {
+    settingWidgets_ = true;
+    coloursSpin->setValue(session_->colours());
+    zoomSlider->setValue(static_cast<int>(std::lround(session_->zoom() * 100)));
+    zoomValue->setText(tr("%1 %").arg(zoomSlider->value()));
+    (session_->target() == PhotoTarget::DspLogo ? dspLogoButton : startImageButton)->setChecked(true);
+    QRadioButton* modes[] = {fillButton, fitButton, stretchButton};
+    modes[static_cast<int>(session_->mode())]->setChecked(true);
+    settingWidgets_ = false;
+    showBackground();
+}
 
-void PhotoFitDialog::stopFit() {
-    // A fit cannot be interrupted; it ends within a fraction of a second.
+PhotoFitDialog::~PhotoFitDialog() {
+    // Work still running keeps only its own copies; its result goes nowhere.
     watcher_.disconnect(this);
-    watcher_.waitForFinished();
+    loader_.disconnect(this);
 }
+
+QString PhotoFitDialog::note() const { return noteLabel_->text(); }
 
 void PhotoFitDialog::done(int result) {
-    stopFit();
-    connect(&watcher_, &QFutureWatcher<PhotoFitResult>::finished, this, &PhotoFitDialog::fitFinished);
+    acceptPending_ = false;
     FixedDialog::done(result);
 }
 
 void PhotoFitDialog::reject() {
+    if (busy() || acceptPending_) {
+        cancelWork();
+        return;
+    }
     if (edited() && askToDiscard_ && !askToDiscard_()) return;
     FixedDialog::reject();
+}
+
+void PhotoFitDialog::cancelWork() {
+    if (loading_) {
+        loading_ = false;
+        loader_.disconnect(this);
+        FixedDialog::reject();
+        return;
+    }
+    acceptPending_ = false;
+    if (!fitRunning() && !refreshQueued_) return;
+    // What is shown stays; the settings go back to it.
+    cancelled_ = true;
+    refreshQueued_ = false;
+    rerun_ = false;
+    if (shownSession_) {
+        session_ = *shownSession_;
+        ++generation_;
+        latest_->store(generation_);
+        shownGeneration_ = generation_;
+        showSettings();
+        cropView->setFrame(session_->frame(), toQColor(session_->background()));
+        if (session_->photo().hasAlpha())
+            cropView->setPhoto(previewOf(*session_->pyramid(), session_->background()),
+                               QSize(session_->photo().picture.width, session_->photo().picture.height));
+        showResult(shown_);
+    } else {
+        ++generation_;
+        latest_->store(generation_);
+        similarityLabel->setText(tr("Ähnlichkeit: –"));
+        colourCountLabel->setText(tr("abgebrochen"));
+    }
+    updateBusy();
 }
 
 // Many changes within one pass of the event loop (a drag) cost one scaling and one fit.
 void PhotoFitDialog::changed() {
     ++generation_;
-    cropView->setFrame(session_.frame(), toQColor(session_.background()));
+    latest_->store(generation_);
+    cancelled_ = false;
+    cropView->setFrame(session_->frame(), toQColor(session_->background()));
     if (refreshQueued_) return;
     refreshQueued_ = true;
     QTimer::singleShot(0, this, &PhotoFitDialog::refresh);
+    updateBusy();
 }
 
 void PhotoFitDialog::refresh() {
     if (!refreshQueued_) return;
     refreshQueued_ = false;
-    RgbImage scaled = session_.scaled();
-    showPicture(scaled);
-    similarityLabel->setText(QStringLiteral("Ähnlichkeit: …"));
-    colourCountLabel->setText(QStringLiteral("wird angepasst …"));
-    if (watcher_.isRunning()) waiting_ = std::move(scaled);
-    else startFit(std::move(scaled));
+    similarityLabel->setText(tr("Ähnlichkeit: …"));
+    colourCountLabel->setText(tr("wird angepasst …"));
+    if (watcher_.isRunning()) rerun_ = true;
+    else startFit();
+    updateBusy();
 }
 
-void PhotoFitDialog::startFit(RgbImage scaled) {
-    runningGeneration_ = generation_;
-    watcher_.setFuture(QtConcurrent::run(fitScaledPhoto, std::move(scaled), session_.target(), session_.imageDataSize(),
-                                         session_.colours()));
+void PhotoFitDialog::startFit() {
+    const PhotoFitSession::ScaleRequest request = session_->scaleRequest();
+    std::optional<RgbImage> scaled;
+    // Only the colour count changed: the scaled picture is the one there is.
+    if (lastScaled_ && lastScaled_->first == request) scaled = lastScaled_->second;
+    watcher_.setFuture(QtConcurrent::run(
+        [pyramid = session_->pyramid(), request, scaled = std::move(scaled), target = session_->target(),
+         space = session_->imageDataSize(), colours = session_->colours(), generation = generation_,
+         latest = latest_]() mutable {
+            FitOutcome out;
+            out.generation = generation;
+            out.request = request;
+            RgbImage picture = scaled ? std::move(*scaled) : PhotoFitSession::scaled(*pyramid, request);
+            if (latest->load() != generation) {
+                out.dropped = true;
+                out.result.scaled = std::move(picture);
+                return out;
+            }
+            out.result = fitScaledPhoto(std::move(picture), target, space, colours);
+            return out;
+        }));
 }
 
 void PhotoFitDialog::fitFinished() {
-    if (watcher_.future().isCanceled() || watcher_.future().resultCount() == 0) return;
-    if (runningGeneration_ == generation_) {
-        shown_ = watcher_.result();
+    if (watcher_.future().resultCount() == 0) return;
+    const FitOutcome outcome = watcher_.result();
+    lastScaled_.emplace(outcome.request, outcome.result.scaled);
+    if (!outcome.dropped && !cancelled_ && outcome.generation == generation_) {
+        shown_ = outcome.result;
         shownGeneration_ = generation_;
+        shownSession_ = *session_;
         showResult(shown_);
     }
-    if (waiting_) {
-        RgbImage next = std::move(*waiting_);
-        waiting_.reset();
-        startFit(std::move(next));
+    if (rerun_ && !cancelled_) {
+        rerun_ = false;
+        startFit();
+    } else if (!cancelled_ && shownGeneration_ != generation_ && !refreshQueued_) {
+        startFit();  // the latest change came in while this ran
+    }
+    updateBusy();
+    if (acceptPending_ && shownGeneration_ == generation_) finishAccept();
+}
+
+void PhotoFitDialog::updateBusy() {
+    if (fitRunning() || refreshQueued_ || acceptPending_) {
+        fitBusy_->showText(acceptPending_ ? tr("wird angepasst, dann übernommen …") : tr("wird angepasst …"));
+    } else {
+        fitBusy_->hide();
     }
 }
 
@@ -180,21 +397,22 @@ void PhotoFitDialog::showPicture(const RgbImage& picture) {
 void PhotoFitDialog::showResult(const PhotoFitResult& result) {
     if (!result.fit.ok()) {
         showPicture(result.scaled);
-        similarityLabel->setText(QStringLiteral("Ähnlichkeit: –"));
+        similarityLabel->setText(tr("Ähnlichkeit: –"));
         colourCountLabel->setText(QString::fromStdString(result.fit.message()));
         colourCountLabel->setToolTip(QString::fromStdString(result.fit.message()));
         return;
     }
     showPicture(result.fit->picture());
-    similarityLabel->setText(QStringLiteral("Ähnlichkeit: %1 %").arg(std::lround(result.similarity * 100)));
+    similarityLabel->setText(tr("Ähnlichkeit: %1 %").arg(std::lround(result.similarity * 100)));
     const auto colours = static_cast<int>(result.fit->palette.size());
-    colourCountLabel->setText(colours == 1 ? QStringLiteral("1 Farbe") : QStringLiteral("%1 Farben").arg(colours));
+    colourCountLabel->setText(colours == 1 ? tr("1 Farbe") : tr("%1 Farben").arg(colours));
     colourCountLabel->setToolTip({});
 }
 
 void PhotoFitDialog::showBackground() {
     QPixmap swatch(28, 16);
-    swatch.fill(toQColor(session_.background()));
+    const Rgb c = session_ ? session_->background() : settings_.background;
+    swatch.fill(toQColor(c));
     {
         QPainter p(&swatch);
         p.setPen(palette().color(QPalette::WindowText));
@@ -202,35 +420,42 @@ void PhotoFitDialog::showBackground() {
     }
     backgroundButton->setIcon(QIcon(swatch));
     backgroundButton->setIconSize(swatch.size());
-    const Rgb c = session_.background();
     backgroundButton->setText(QStringLiteral("%1%2%3").arg(c.r, 2, 16, QLatin1Char('0')).arg(c.g, 2, 16, QLatin1Char('0'))
                                   .arg(c.b, 2, 16, QLatin1Char('0')).toUpper());
 }
 
 void PhotoFitDialog::chooseBackground() {
-    if (!chooseColour_) return;
-    const std::optional<Rgb> chosen = chooseColour_(session_.background());
-    if (!chosen || *chosen == session_.background()) return;
-    session_.setBackground(*chosen);
+    if (!chooseColour_ || !session_) return;
+    const std::optional<Rgb> chosen = chooseColour_(session_->background());
+    if (!chosen || *chosen == session_->background()) return;
+    session_->setBackground(*chosen);
     showBackground();
-    if (session_.photo().hasAlpha()) {
-        const RgbImage& source = session_.photo().picture;
-        cropView->setPhoto(previewOf(session_.photo(), *chosen), QSize(source.width, source.height));
+    if (session_->photo().hasAlpha()) {
+        const RgbImage& source = session_->photo().picture;
+        cropView->setPhoto(previewOf(*session_->pyramid(), *chosen), QSize(source.width, source.height));
     }
     changed();
 }
 
 void PhotoFitDialog::acceptClicked() {
-    // The shown fit when it belongs to what is set now; otherwise fitted here, once.
+    if (!session_) return;
+    // The shown fit when it belongs to what is set now; otherwise once it is there.
+    if (shownGeneration_ == generation_ && !refreshQueued_) {
+        finishAccept();
+        return;
+    }
+    acceptPending_ = true;
+    if (cancelled_) {
+        cancelled_ = false;
+        if (!fitRunning()) startFit();
+    }
     refresh();
-    watcher_.waitForFinished();
-    if (shownGeneration_ == generation_)
-        accepted_ = shown_;
-    else if (!waiting_ && runningGeneration_ == generation_ && watcher_.future().resultCount() > 0)
-        accepted_ = watcher_.result();
-    else
-        accepted_ = session_.fit();
-    waiting_.reset();
+    updateBusy();
+}
+
+void PhotoFitDialog::finishAccept() {
+    accepted_ = shown_;
+    acceptPending_ = false;
     accept();
 }
 

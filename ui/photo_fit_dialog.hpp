@@ -1,27 +1,47 @@
 #pragma once
 // "FOTO ANPASSEN": the photo with its crop frame on the left, the picture fitted into the
 // firmware's space on the right, and the settings below. The state lives in
-// PhotoFitSession; the window draws it and fits in the background, so dragging the frame
-// never waits for the fit.
+// PhotoFitSession; the window draws it. Reading the photo, scaling the frame and fitting run
+// in the background, so the window never waits: a busy sign with "Abbrechen" (or Escape)
+// shows while they run, and a result is shown only while it still belongs to what is set.
 
 #include "graphics/photo_fit_session.hpp"
+#include "graphics/photo_road.hpp"
 #include "ui/window_frame.hpp"
 #include "ui_photo_fit_dialog.h"
 
 #include <QFutureWatcher>
+#include <QImage>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <string>
+
+class QLabel;
 
 namespace zarvelo {
+
+class BusyOverlay;
 
 class PhotoFitDialog : public FixedDialog, public Ui::PhotoFitDialog {
     Q_OBJECT
 public:
+    // Over a photo read already.
     explicit PhotoFitDialog(PhotoFitSession session, QWidget* parent = nullptr);
+    // Opens at once and reads the photo in the background with `load`; the session then
+    // starts from `settings`. `note` says in one line why the picture came here.
+    PhotoFitDialog(std::function<Result<Photo>()> load, const StartImageEditor& editor, const PhotoSettings& settings,
+                   const QString& note, QWidget* parent = nullptr);
     ~PhotoFitDialog() override;
 
-    const PhotoFitSession& session() const { return session_; }
+    bool loading() const { return loading_; }
+    // Why the photo could not be read; the window closed itself then.
+    const std::optional<std::string>& loadFailure() const { return loadFailure_; }
+    QString note() const;
+
+    const PhotoFitSession& session() const { return *session_; }
     // Asks for the background colour (a colour dialog unless a test answers).
     void setColourChooser(std::function<std::optional<Rgb>(Rgb current)> chooser) { chooseColour_ = std::move(chooser); }
 
@@ -30,6 +50,13 @@ public:
     // True until the fit of the latest frame and settings is shown.
     bool fitPending() const { return shownGeneration_ != generation_; }
     bool fitRunning() const { return watcher_.isRunning(); }
+    // Reading or fitting, with the busy sign shown.
+    bool busy() const { return loading_ || fitRunning() || refreshQueued_; }
+    // "Übernehmen" was clicked while the fit ran: the window closes when it is there.
+    bool acceptPending() const { return acceptPending_; }
+    // What "Abbrechen" on the busy sign and Escape do while busy: reading stops the window;
+    // a fit is dropped and the settings go back to those of the shown picture.
+    void cancelWork();
 
     // Asked before Escape or closing the window throws away a moved frame or changed
     // settings; true: discard. Without one, the window closes at once.
@@ -40,29 +67,61 @@ public:
     void reject() override;
 
 private:
+    // A scaling and fit running in the background, with everything it needs by value.
+    struct FitOutcome {
+        unsigned generation = 0;
+        PhotoFitSession::ScaleRequest request;
+        bool dropped = false;  // overtaken before fitting
+        PhotoFitResult result;
+    };
+
+    void setUpWindow();
+    void startSession(PhotoFitSession session, QImage preview);
+    void loadFinished();
+    void showSettings();
     void changed();
     void refresh();
-    void startFit(RgbImage scaled);
+    void startFit();
     void fitFinished();
+    void updateBusy();
     void showPicture(const RgbImage& picture);
     void showResult(const PhotoFitResult& result);
     void showBackground();
     void chooseBackground();
     void acceptClicked();
-    void stopFit();
+    void finishAccept();
 
-    PhotoFitSession session_;
+    struct Loaded {
+        std::shared_ptr<const PhotoPyramid> pyramid;
+        QImage preview;
+        std::string failure;
+    };
+
+    const StartImageEditor* editor_ = nullptr;
+    PhotoSettings settings_;
+    std::optional<PhotoFitSession> session_;
+    std::optional<PhotoFitSession> shownSession_;  // the settings the shown picture was fitted with
     std::function<std::optional<Rgb>(Rgb)> chooseColour_;
     std::function<bool()> askToDiscard_;
     static constexpr unsigned kOpeningGeneration = 1;  // the first fit, made on opening
-    QFutureWatcher<PhotoFitResult> watcher_;
+    QFutureWatcher<Loaded> loader_;
+    QFutureWatcher<FitOutcome> watcher_;
+    std::shared_ptr<std::atomic<unsigned>> latest_ = std::make_shared<std::atomic<unsigned>>(0);
+    bool loading_ = false;
+    std::optional<std::string> loadFailure_;
     unsigned generation_ = 0;         // counts the changes of frame and settings
-    unsigned runningGeneration_ = 0;  // what the running fit belongs to
     unsigned shownGeneration_ = 0;    // what the shown result belongs to
     bool refreshQueued_ = false;
-    std::optional<RgbImage> waiting_;  // scaled picture of a change made while a fit ran
+    bool rerun_ = false;              // changed while a fit ran
+    bool cancelled_ = false;
+    bool acceptPending_ = false;
+    bool settingWidgets_ = false;
+    std::optional<std::pair<PhotoFitSession::ScaleRequest, RgbImage>> lastScaled_;
     PhotoFitResult shown_;
     PhotoFitResult accepted_;
+    QLabel* noteLabel_ = nullptr;
+    BusyOverlay* photoBusy_ = nullptr;
+    BusyOverlay* fitBusy_ = nullptr;
 };
 
 }  // namespace zarvelo

@@ -5,6 +5,7 @@
 #include "photo/photo_file.hpp"
 #include "photo/rgb_qimage.hpp"
 #include "workspace/picture_file.hpp"
+#include "workspace/picture_road.hpp"
 #include "workspace/platform.hpp"
 #include "workspace/start_image_handover.hpp"
 #include "workspace/workspace.hpp"
@@ -21,10 +22,12 @@
 #include <QPointer>
 #include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 namespace zarvelo {
 
@@ -79,8 +82,8 @@ TF3_Startbild::TF3_Startbild(Workspace& workspace, Platform& platform, std::func
     });
     setFont(sansFont(11));
     setAcceptDrops(true);
-    S_oeffne_Grafik_file->setText(QStringLiteral("BILD-DATEI\n\rLADEN"));
-    S_Foto_anpassen->setText(QStringLiteral("FOTO\nANPASSEN"));
+    S_oeffne_Grafik_file->setText(tr("BILD-DATEI\n\rLADEN"));
+    S_Foto_anpassen->setText(tr("FOTO\nANPASSEN"));
     for (QToolButton* b : {S_oeffne_Grafik_file, S_Foto_anpassen, S_Hilfe}) {
         b->setFont(sansFont(13, true));
         b->setAutoRaise(true);
@@ -155,6 +158,9 @@ void TF3_Startbild::FormShow() {
         UpdateAnzeige();
     }
     BB_Abbruch->setFocus();
+    // After the window is up, so a photo's window opens over it.
+    if (!pendingImport_.empty())
+        QTimer::singleShot(0, this, [this, path = std::exchange(pendingImport_, {})] { importFile(path); });
 }
 
 void TF3_Startbild::applyLayout() {
@@ -227,20 +233,26 @@ void TF3_Startbild::showFit() {
 // --- import ---------------------------------------------------------------------------
 
 void TF3_Startbild::S_oeffne_Grafik_fileClick() {
-    const std::optional<std::string> path = platform_.openFile({kPictureFilter, "BMP", openName_});
+    // Every picture is taken; BMP files stay a choice of their own.
+    const std::string filter = std::string(photoFileFilter()) + "|" + kPictureFilter;
+    const std::optional<std::string> path = platform_.openFile({filter, "BMP", openName_});
     if (!path) return;
     openName_ = *path;
     importFile(*path);
 }
 
 void TF3_Startbild::importFile(const std::string& path) {
-    const Result<RgbImage> loaded = loadPictureFile(path);
-    if (!loaded.ok()) {
-        platform_.beep();
-        platform_.message(loaded.message());
+    PictureRoadChoice choice = choosePictureRoad(path);
+    if (choice.road == PictureRoad::Fit) {
+        fitPhoto(path, fromUtf8(choice.reason->text()));
         return;
     }
-    importPicture(loaded.value());
+    if (!choice.picture.ok()) {
+        platform_.beep();
+        platform_.message(choice.picture.message());
+        return;
+    }
+    importPicture(choice.picture.value());
 }
 
 void TF3_Startbild::importPicture(const RgbImage& picture) {
@@ -273,19 +285,24 @@ void TF3_Startbild::S_Foto_anpassenClick() {
     const std::optional<std::string> path = platform_.openFile({photoFileFilter(), "JPG", photoName_});
     if (!path) return;
     photoName_ = *path;
-    Result<Photo> loaded = loadPhotoFile(*path);
-    if (!loaded.ok()) {
-        platform_.beep();
-        platform_.message(loaded.message());
-        return;
-    }
-    // The dialog starts from the settings zarvelo-cli uses without options.
-    PhotoFitDialog dialog(photoSession(std::move(loaded).value(), editor_, PhotoSettings{}), this);
+    fitPhoto(*path, {});
+}
+
+void TF3_Startbild::fitPhoto(const std::string& path, const QString& note) {
+    // The dialog opens at once and reads the photo in the background; it starts from the
+    // settings zarvelo-cli uses without options.
+    PhotoFitDialog dialog([path] { return loadPhotoFile(path); }, editor_, PhotoSettings{}, note, this);
     dialog.setDiscardQuestion([this] {
         return platform_.askToDiscard(
-            "Der angepasste Bildausschnitt wurde noch nicht übernommen. Soll er verworfen werden?");
+            tr("Der angepasste Bildausschnitt wurde noch nicht übernommen. Soll er verworfen werden?").toStdString());
     });
-    if (modalRunner_(dialog) != QDialog::Accepted) return;
+    const int result = modalRunner_(dialog);
+    if (dialog.loadFailure()) {
+        platform_.beep();
+        platform_.message(*dialog.loadFailure());
+        return;
+    }
+    if (result != QDialog::Accepted) return;
     const Result<FittedPhoto> imported = importFittedPhoto(editor_, dialog.acceptedResult());
     if (!imported.ok()) {
         platform_.beep();
@@ -293,14 +310,17 @@ void TF3_Startbild::S_Foto_anpassenClick() {
         return;
     }
     showImported(imported->kind);
+    if (imported->kind == ImportKind::DspLogo)
+        if (const std::optional<Message> note = logoColoursReplaced(editor_)) platform_.message(note->text());
 }
 
 std::string TF3_Startbild::droppedPicture(const QMimeData* data) {
     if (!data || !data->hasUrls()) return {};
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+    // Any file: the picture road decides, and refuses what is no picture.
     const QString path = urls.front().toLocalFile();
-    if (QFileInfo(path).suffix().compare(QStringLiteral("bmp"), Qt::CaseInsensitive) != 0) return {};
+    if (!QFileInfo(path).isFile()) return {};
     return toFilePath(path);
 }
 
@@ -316,7 +336,8 @@ void TF3_Startbild::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    importFile(path);
+    // Taken once the drop is over: a photo's window must not hold the file manager's drag.
+    QTimer::singleShot(0, this, [this, path] { importFile(path); });
 }
 
 // --- sliders and readouts -------------------------------------------------------------
@@ -385,7 +406,8 @@ void TF3_Startbild::P_Palette_auswaehlenClick() {
 
 void TF3_Startbild::reject() {
     if (editor_.edited &&
-        !platform_.askToDiscard("Das geänderte Startbild wurde noch nicht übernommen. Sollen die Änderungen verworfen werden?"))
+        !platform_.askToDiscard(
+            tr("Das geänderte Startbild wurde noch nicht übernommen. Sollen die Änderungen verworfen werden?").toStdString()))
         return;
     FixedDialog::reject();
 }

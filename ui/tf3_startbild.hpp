@@ -37,6 +37,10 @@ public:
     // step undone or redone, since the last imported picture.
     bool takeOverPending() const { return takeOverPending_; }
 
+    // The next opening imports this file after taking over the main page's pictures (a
+    // picture dropped on the main window).
+    void importOnOpening(std::string path) { pendingImport_ = std::move(path); }
+
     // Runs when the window is shown; public so tests and pictures need not show it.
     void FormShow();
     void Zeige_vorhandene_Bilder_an();
@@ -44,7 +48,9 @@ public:
 
     // Commands.
     void S_oeffne_Grafik_fileClick();
-    // Imports a picture file as "BILD-DATEI LADEN" does after its dialog (also for drops).
+    // Imports a picture file as "BILD-DATEI LADEN" does after its dialog (also for drops): a
+    // BMP of the exact size with at most 256 colours directly, any other picture through
+    // "FOTO ANPASSEN".
     void importFile(const std::string& path);
     // "FOTO ANPASSEN": a photo of any format, cropped and fitted in its own dialog (run by the
     // modal runner), then imported as a loaded picture would be.
@@ -73,6 +79,8 @@ protected:
 private:
     void applyLayout();
     void importPicture(const RgbImage& picture);
+    // The photo road: "FOTO ANPASSEN" over the file, `note` saying why it came there.
+    void fitPhoto(const std::string& path, const QString& note);
     void showImported(ImportKind kind);  // redraws after a picture was imported
     void AKT_zeige_Bild();
     void showLeftPictures();
@@ -91,6 +99,7 @@ private:
     bool expertMode_ = false;
     bool dayView_ = true;
     bool takeOverPending_ = false;
+    std::string pendingImport_;
     std::string openName_;
     std::string photoName_;
     std::string saveName_;

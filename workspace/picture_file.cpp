@@ -273,6 +273,16 @@ Result<RgbImage> decodeBmp(ByteView bytes) {
     return Decoder(bytes, header.value()).run();
 }
 
+std::optional<BmpSize> bmpSize(ByteView bytes) {
+    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
+    ByteReader r(bytes);
+    const Result<Header> header = readHeader(r);
+    if (!header.ok()) return std::nullopt;
+    const std::int64_t w = header->width, h = header->height < 0 ? -header->height : header->height;
+    if (w <= 0 || h <= 0 || w > INT32_MAX || h > INT32_MAX) return std::nullopt;
+    return BmpSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
 Result<RgbImage> loadPictureFile(const std::string& path) {
     const Result<Bytes> file = readWholeFile(path, kMaxPictureFileSize, Message(WorkspaceMessage::PictureTooLarge));
     if (!file.ok()) return Status::failure(WorkspaceMessage::PictureFileUnreadable, path, *file.what());

@@ -12,6 +12,7 @@
 #include "flash/result.hpp"
 #include "graphics/rgb_image.hpp"
 
+#include <optional>
 #include <string>
 
 namespace zarvelo {
@@ -29,6 +30,13 @@ inline constexpr std::size_t kMaxPicturePixels = 1u << 25;
 // 24 bit and 32 bit (plain and bit fields), bottom-up and top-down. The picture has 24 bits
 // per pixel, rows top-down.
 Result<RgbImage> decodeBmp(ByteView bytes);
+
+// The size a BMP file's header gives, from its first bytes (54 are enough for every
+// header kind); none when the bytes are no BMP or its header is damaged.
+struct BmpSize {
+    int width = 0, height = 0;
+};
+std::optional<BmpSize> bmpSize(ByteView bytes);
 
 // Reads the file and decodes it; a refusal's message names the file.
 Result<RgbImage> loadPictureFile(const std::string& path);

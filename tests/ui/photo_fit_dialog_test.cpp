@@ -11,11 +11,14 @@
 #include "workspace/picture_file.hpp"
 #include "cli_runner.hpp"
 #include "editor_result.hpp"
+#include "message_text.hpp"
+#include "workspace/messages.hpp"
 #include "synthetic_firmware.hpp"
 
 #include <QApplication>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +46,7 @@ QImage photoLike(int w, int h) {
 }
 
 // What the user sets in the photo window; the same as command line options.
-struct PhotoSettings {
+struct DialogSettings {
     bool logo = false;
     CropMode mode = CropMode::Fill;
     std::optional<Rgb> background;
@@ -72,7 +75,7 @@ protected:
         EXPECT_TRUE(image.save(QString::fromStdString(path)));
         return path;
     }
-    static void apply(PhotoFitDialog& d, const PhotoSettings& s) {
+    static void apply(PhotoFitDialog& d, const DialogSettings& s) {
         if (s.logo) d.dspLogoButton->click();
         if (s.mode == CropMode::Fit) d.fitButton->click();
         if (s.mode == CropMode::Stretch) d.stretchButton->click();
@@ -99,7 +102,7 @@ TEST_F(PhotoFitTest, WindowsWriteWhatTheCommandLineToolWrites) {
         const char* name;
         int version;
         std::string photo;
-        PhotoSettings settings;
+        DialogSettings settings;
         QStringList options;
     };
     const Case cases[] = {
@@ -218,12 +221,17 @@ TEST_F(PhotoFitTest, CancelAndRefusalsChangeNothing) {
     EXPECT_NE(platform.messages[0].find("Das Dateiformat ist unbekannt"), std::string::npos) << platform.messages[0];
     EXPECT_TRUE(Sets(ed()) == before);
 
-    // "BILD-DATEI LADEN" keeps its own road: a photo is no BMP there.
+    // "BILD-DATEI LADEN" takes a photo too: it opens here, saying why; cancelled, nothing changes.
+    QString note;
+    inPhoto = [&](PhotoFitDialog& d) {
+        note = d.note();
+        d.cancelButton->click();
+    };
     platform.messages.clear();
     platform.answerOpen(photo);
     tf3->S_oeffne_Grafik_file->click();
-    ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_NE(platform.messages[0].find("keine BMP-Grafik"), std::string::npos) << platform.messages[0];
+    EXPECT_EQ(note.toStdString(), messageText(WorkspaceMessage::PictureFitNotBmp));
+    EXPECT_TRUE(platform.messages.empty());
     EXPECT_TRUE(Sets(ed()) == before);
 }
 
@@ -238,6 +246,7 @@ TEST_F(PhotoFitTest, EnterAcceptsAndEscapeAsksOnlyAfterAChange) {
     // Unchanged: Escape closes without a question.
     inPhoto = [&](PhotoFitDialog& d) {
         d.show();
+        settle(d, [&] { return d.busy(); });
         QTest::keyClick(d.zoomSlider, Qt::Key_Escape);
         EXPECT_FALSE(d.isVisible());
     };
@@ -249,6 +258,7 @@ TEST_F(PhotoFitTest, EnterAcceptsAndEscapeAsksOnlyAfterAChange) {
     inPhoto = [&](PhotoFitDialog& d) {
         d.show();
         d.fitButton->click();
+        settle(d, [&] { return d.busy(); });
         QTest::keyClick(d.zoomSlider, Qt::Key_Escape);
         d.close();
         EXPECT_TRUE(d.isVisible());
@@ -270,6 +280,7 @@ TEST_F(PhotoFitTest, EnterAcceptsAndEscapeAsksOnlyAfterAChange) {
         d.fitButton->click();
         d.fitButton->setFocus();
         QTest::keyClick(d.fitButton, Qt::Key_Return);
+        settle(d, [&] { return d.acceptPending(); });
         EXPECT_EQ(d.result(), QDialog::Accepted);
     };
     platform.answerOpen(photo);
@@ -317,11 +328,71 @@ TEST_F(PhotoFitTest, PreviewFollowsTheFrameAndSettings) {
             EXPECT_EQ(canvas.pixelColor(p.x() * 3 / 2, p.y() * 3 / 2), QColor(c.r, c.g, c.b));
         }
 
-        // A change and at once closing: the fit is over when the window is.
+        // A change, and Escape while it is fitted: the fit is dropped, the settings go back to
+        // the shown picture's, and nothing the late fit brings changes that.
+        const QImage shown = d.resultView->canvas();
+        const QString similarity = d.similarityLabel->text();
+        const CropFrame frame = d.session().frame();
         d.zoomSlider->setValue(300);
+        d.coloursSpin->setValue(5);
         QApplication::processEvents();
         EXPECT_TRUE(d.fitPending());
+        EXPECT_TRUE(d.busy());
         d.reject();
-        EXPECT_FALSE(d.fitRunning());
+        EXPECT_TRUE(d.isVisible() || !d.isHidden() || d.result() == QDialog::Rejected);
+        EXPECT_FALSE(d.fitPending());
+        EXPECT_EQ(d.zoomSlider->value(), 195);
+        EXPECT_EQ(d.coloursSpin->value(), ed().availableCount);
+        EXPECT_EQ(d.session().frame(), frame);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !d.fitRunning(); }, 20000));
+        QApplication::processEvents();
+        EXPECT_EQ(d.resultView->canvas(), shown);
+        EXPECT_EQ(d.similarityLabel->text(), similarity);
+        d.acceptButton->click();  // what is shown is what is taken, at once
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.acceptedResult().fit->picture(), fitted);
     }
+}
+
+// A photo large enough to be scaled from a halving: the window reads and fits it while the
+// event loop runs (a timer keeps firing), and what it hands over is byte for byte what the
+// core road gives for the same photo, frame and settings, as zarvelo-cli takes it.
+TEST_F(PhotoFitTest, TheWindowNeverWaitsAndGivesWhatTheCoreRoadGives) {
+    loadSample(4);
+    tf3->FormShow();
+    const std::string path = putPhoto("large.jpg", photoLike(2400, 1800).convertToFormat(QImage::Format_RGB888));
+    PhotoFitDialog d([path] { return loadPhotoFile(path); }, ed(), zarvelo::PhotoSettings{}, {});
+    int ticks = 0, busyTicks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (d.busy()) ++busyTicks;
+    });
+    timer.start(1);
+    EXPECT_TRUE(d.loading());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.loading() && !d.busy(); }, 60000));
+    EXPECT_GT(busyTicks, 0) << "the events stood still while the photo was read and fitted";
+
+    // A frame move, then only the colour count: each fitted while events run.
+    const int movedTicks = busyTicks;
+    emit d.cropView->frameDragged(150, 40);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.busy(); }, 60000));
+    EXPECT_GT(busyTicks, movedTicks);
+    d.coloursSpin->setValue(ed().availableCount - 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.busy(); }, 60000));
+    d.acceptButton->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+
+    Result<Photo> photo = loadPhotoFile(path);
+    ASSERT_TRUE(photo.ok());
+    PhotoFitSession core = photoSession(std::move(photo).value(), ed(), zarvelo::PhotoSettings{});
+    ASSERT_GT(core.pyramid()->levelFor(core.frame(), kStartImageWidth, kStartImageHeight), 0);
+    core.moveFrame(150, 40);
+    core.setColours(ed().availableCount - 5);
+    const PhotoFitResult expected = core.fit();
+    const PhotoFitResult& taken = d.acceptedResult();
+    EXPECT_EQ(taken.scaled, expected.scaled);
+    ASSERT_TRUE(taken.fit.ok() && expected.fit.ok());
+    EXPECT_EQ(taken.fit->picture(), expected.fit->picture());
+    EXPECT_EQ(taken.fit->palette, expected.fit->palette);
 }

@@ -34,6 +34,7 @@
 #include "workspace/picture_file.hpp"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
@@ -448,9 +449,10 @@ private:
         RgbImage many(kStartImageWidth, kStartImageHeight);
         for (int p = 0; p < kStartImageWidth * kStartImageHeight; ++p)
             many.set(p % kStartImageWidth, p / kStartImageWidth, {static_cast<std::uint8_t>(p % 17 * 15), static_cast<std::uint8_t>(p / 17 % 17 * 15), 3});
-        put("many.bmp", encodeBmp24(many), false);
-        put("tall.bmp", encodeBmp24(RgbImage(kStartImageWidth, kStartImageHeight + 1, Rgb{1, 2, 3})), false);
-        put("logo21.bmp", encodeBmp24(RgbImage(kDspLogoWidth, kDspLogoHeight + 1, Rgb{1, 2, 3})), false);
+        // Off the exact road: these open the photo window.
+        put("many.bmp", encodeBmp24(many), true);
+        put("tall.bmp", encodeBmp24(RgbImage(kStartImageWidth, kStartImageHeight + 1, Rgb{1, 2, 3})), true);
+        put("logo21.bmp", encodeBmp24(RgbImage(kDspLogoWidth, kDspLogoHeight + 1, Rgb{1, 2, 3})), true);
         Bytes truncated = encodeBmp24(synth::photoPicture(5, 8));
         truncated.resize(truncated.size() / 2);
         put("short.bmp", truncated, false);
@@ -517,11 +519,12 @@ private:
                     QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
                     QApplication::sendEvent(&w, &enter);
                     if (!enter.isAccepted()) {
-                        problem_ = "a dragged BMP file was not taken";
+                        if (std::filesystem::exists(p.path)) problem_ = "a dragged picture file was not taken";
                         break;
                     }
                     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
                     QApplication::sendEvent(&w, &drop);
+                    QApplication::processEvents();  // taken once the drop is over
                 } else if (clickable(w.S_oeffne_Grafik_file)) {
                     platform_.answerOpen(p.path);
                     w.S_oeffne_Grafik_file->click();
@@ -552,10 +555,11 @@ private:
                 // refuses must change nothing.
                 if (!clickable(w.S_Foto_anpassen)) break;
                 const Sets before(w.editor());
-                const std::size_t shown = platform_.messages.size();
+                // A refusal beeps; a note after a taken logo does not.
+                const int beeps = platform_.beeps;
                 platform_.answerOpen(pictures_[below(pictures_.size())].path);
                 w.S_Foto_anpassen->click();
-                if (platform_.messages.size() != shown && !(Sets(w.editor()) == before))
+                if (platform_.beeps != beeps && !(Sets(w.editor()) == before))
                     problem_ = "a refused photo changed an editor set";
                 break;
             }
@@ -573,8 +577,18 @@ private:
         return w.result();
     }
 
+    // Runs events until `waiting` is false, as exec() would.
+    void settle(const std::function<bool()>& waiting) {
+        QElapsedTimer clock;
+        clock.start();
+        while (waiting() && clock.elapsed() < 60'000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (waiting()) problem_ = "the photo window never finished its work";
+    }
+
     int photoWindow(PhotoFitDialog& w) {
         w.setResult(QDialog::Rejected);
+        settle([&] { return w.loading(); });
+        if (w.loadFailure()) return w.result();
         w.setColourChooser([this](Rgb) -> std::optional<Rgb> {
             if (chance(20)) return std::nullopt;
             return Rgb{static_cast<std::uint8_t>(below(256)), static_cast<std::uint8_t>(below(256)),
@@ -603,7 +617,9 @@ private:
             default: QApplication::processEvents(); break;
             }
         }
+        if (chance(10)) w.reject();  // Escape: while busy, the work is dropped
         (chance(60) ? w.acceptButton : w.cancelButton)->click();
+        settle([&] { return w.acceptPending(); });
         if (w.result() == QDialog::Accepted && w.acceptedResult().fit.ok() &&
             w.acceptedResult().fit->palette.size() > static_cast<std::size_t>(std::max(w.session().colours(), 1)))
             problem_ = "the photo window fitted more colours than asked for";

@@ -10,6 +10,9 @@
 #include "ui/tf3_startbild.hpp"
 #include "workspace/picture_file.hpp"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <functional>
 #include <string>
 
@@ -40,14 +43,26 @@ protected:
         });
         tf3->setModalRunner([this](QDialog& dialog) {
             if (auto* photo = dynamic_cast<PhotoFitDialog*>(&dialog)) {
+                // As exec() would: the photo is read and fitted while events run.
                 photo->setResult(QDialog::Rejected);
+                settle(*photo, [&] { return photo->loading(); });
+                if (photo->loadFailure()) return photo->result();
                 if (inPhoto) inPhoto(*photo);
+                settle(*photo, [&] { return photo->acceptPending(); });
                 return photo->result();
             }
             tf10->setResult(QDialog::Rejected);
             if (inSelection) inSelection();
             return tf10->result();
         });
+    }
+
+    // Runs events until `waiting` is false; a window that never gets there fails the test.
+    static void settle(PhotoFitDialog&, const std::function<bool()>& waiting) {
+        QElapsedTimer clock;
+        clock.start();
+        while (waiting() && clock.elapsed() < 60'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_FALSE(waiting()) << "the photo window never finished";
     }
 
     synth::Sample load(const synth::Options& options) {

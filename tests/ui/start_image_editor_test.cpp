@@ -12,7 +12,9 @@
 #include "ui/tf9_speichern.hpp"
 #include "graphics/messages.hpp"
 #include "graphics/palette_strip.hpp"
+#include "workspace/messages.hpp"
 #include "workspace/picture_file.hpp"
+#include "photo/photo_file.hpp"
 #include "workspace/start_image_handover.hpp"
 #include "cli_runner.hpp"
 #include "scripted_platform.hpp"
@@ -129,13 +131,10 @@ TEST_F(StartImageEditorTest, TakeOverFollowsTheVersion) {
 // --- import ---------------------------------------------------------------------------
 
 TEST_F(StartImageEditorTest, RefusedPicturesChangeNothing) {
-    RgbImage tooMany(320, 235);  // too many colours and the wrong size: the colours are named
-    for (int i = 0; i < 257; ++i) tooMany.set(i % 320, i / 320, {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 3});
     Bytes truncated = encodeBmp24(bandPicture(8));
     truncated.resize(truncated.size() - 100);
     test::writeFile(dir.file("short.bmp"), truncated);
-    test::writeFile(dir.file("fake.bmp"), Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0});
-    const std::string sizeMessage = messageText(GraphicsMessage::WrongPictureSize);
+    // The exact road's refusals, word for word: a BMP of the exact size that cannot be taken.
     struct Case {
         int version;
         std::string path;
@@ -143,14 +142,12 @@ TEST_F(StartImageEditorTest, RefusedPicturesChangeNothing) {
         bool whole;
     };
     const Case cases[] = {
-        {4, putPicture("many.bmp", tooMany), messageText(GraphicsMessage::TooManyColours), true},
         {7, putPicture("logo.bmp", logoPicture(5)), messageText(GraphicsMessage::NoDspLogoSupport), true},
-        {4, putPicture("tall.bmp", bandPicture(8, 320, 235)), sizeMessage, true},
-        {4, putPicture("logo21.bmp", RgbImage(79, 21, Rgb{1, 2, 3})), sizeMessage, true},
         {4, dir.file("short.bmp"), "kürzer, als der Kopf", false},
-        {4, dir.file("fake.bmp"), "keine BMP-Grafik", false},
         {4, dir.file("missing.bmp"), "kann nicht gelesen werden", false},
     };
+    bool photoWindow = false;
+    inPhoto = [&](PhotoFitDialog&) { photoWindow = true; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         load({.version = c.version});
@@ -160,6 +157,7 @@ TEST_F(StartImageEditorTest, RefusedPicturesChangeNothing) {
         const int beeps = platform.beeps;
         platform.messages.clear();
         importThroughDialog(c.path);
+        EXPECT_FALSE(photoWindow);
         EXPECT_EQ(platform.beeps, beeps + 1);
         ASSERT_EQ(platform.messages.size(), 1u);
         if (c.whole) EXPECT_EQ(platform.messages[0], c.message);
@@ -169,9 +167,52 @@ TEST_F(StartImageEditorTest, RefusedPicturesChangeNothing) {
         EXPECT_TRUE(tf3->takeOverPending());
     }
     const FileDialogRequest& request = platform.openRequests.back();
-    EXPECT_EQ(request.filter, "Grafik-Dateien (*.BMP)|*.BMP");
+    // Every picture first, BMP files beside.
+    EXPECT_EQ(request.filter, std::string(photoFileFilter()) + "|Grafik-Dateien (*.BMP)|*.BMP");
     EXPECT_EQ(request.defaultExtension, "BMP");
+}
 
+// Every other picture opens "FOTO ANPASSEN" with the reason; cancelled there, nothing changes.
+TEST_F(StartImageEditorTest, PicturesOffTheExactRoadAreFittedWithTheReason) {
+    RgbImage tooMany(320, 234);
+    for (int i = 0; i < 257; ++i) tooMany.set(i % 320, i / 320, {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8), 3});
+    test::writeFile(dir.file("fake.bmp"), Bytes{0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0});
+    struct Case {
+        std::string path;
+        Message note;
+        bool refusedThere;  // the photo road refuses it: beep and its message
+    };
+    const Case cases[] = {
+        {putPicture("many.bmp", tooMany), Message(WorkspaceMessage::PictureFitColours), false},
+        {putPicture("tall.bmp", bandPicture(8, 320, 235)), Message(WorkspaceMessage::PictureFitSize, 320, 235), false},
+        {putPicture("logo21.bmp", RgbImage(79, 21, Rgb{1, 2, 3})), Message(WorkspaceMessage::PictureFitSize, 79, 21), false},
+        {dir.file("fake.bmp"), Message(WorkspaceMessage::PictureFitNotBmp), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        load({.version = 4});
+        tf3->FormShow();
+        const Sets before(ed());
+        platform.messages.clear();
+        const int beeps = platform.beeps;
+        std::optional<QString> note;
+        inPhoto = [&](PhotoFitDialog& d) {
+            note = d.note();
+            d.cancelButton->click();
+        };
+        importThroughDialog(c.path);
+        if (c.refusedThere) {
+            EXPECT_FALSE(note);
+            EXPECT_EQ(platform.beeps, beeps + 1);
+            ASSERT_EQ(platform.messages.size(), 1u);
+            EXPECT_NE(platform.messages[0].find("kann nicht gelesen werden"), std::string::npos) << platform.messages[0];
+        } else {
+            ASSERT_TRUE(note);
+            EXPECT_EQ(note->toStdString(), messageText(c.note));
+            EXPECT_TRUE(platform.messages.empty());
+        }
+        EXPECT_TRUE(Sets(ed()) == before);
+    }
     // A cancelled dialog: nothing at all.
     const Sets before(ed());
     platform.messages.clear();
@@ -611,6 +652,8 @@ bool drop(QWidget* target, const QList<QUrl>& urls, const QString& text = {}) {
     if (!enter.isAccepted()) return false;
     QDropEvent dropEvent(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &dropEvent);
+    // The picture is taken once the drop is over.
+    QCoreApplication::processEvents();
     return dropEvent.isAccepted();
 }
 
@@ -621,19 +664,22 @@ TEST_F(StartImageEditorTest, DroppedPictureIsImportedLikeAnOpenedOne) {
     tf3->FormShow();
     const QUrl start = QUrl::fromLocalFile(QString::fromStdString(putPicture("start.BMP", bandPicture(20))));
     const QUrl logo = QUrl::fromLocalFile(QString::fromStdString(putPicture("logo.bmp", logoPicture(7))));
+    // A BMP by its content, whatever its name says.
     test::writeFile(dir.file("picture.png"), encodeBmp24(bandPicture(8)));
 
-    // Refused without a word: several files, other kinds, no file.
+    // Refused without a word: several files, no local file, no file.
     const Sets before(ed());
     const std::size_t dialogs = platform.openRequests.size();
     EXPECT_FALSE(drop(tf3, {start, logo}));
-    EXPECT_FALSE(drop(tf3, {QUrl::fromLocalFile(QString::fromStdString(dir.file("picture.png")))}));
     EXPECT_FALSE(drop(tf3, {QUrl(QStringLiteral("https://zarvelo.example/bild.bmp"))}));
+    EXPECT_FALSE(drop(tf3, {QUrl::fromLocalFile(QString::fromStdString(dir.file("missing.jpg")))}));
     EXPECT_FALSE(drop(tf3, {}, QStringLiteral("Text")));
     EXPECT_TRUE(Sets(ed()) == before);
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(platform.beeps, 0);
 
+    EXPECT_TRUE(drop(tf3, {QUrl::fromLocalFile(QString::fromStdString(dir.file("picture.png")))}));
+    EXPECT_EQ(ed().O.count, 8);
     EXPECT_TRUE(drop(tf3, {start}));
     EXPECT_EQ(ed().O.count, 20);
     EXPECT_FALSE(tf3->takeOverPending());
@@ -641,12 +687,14 @@ TEST_F(StartImageEditorTest, DroppedPictureIsImportedLikeAnOpenedOne) {
     EXPECT_EQ(ed().O_DSP.count, 7);
     EXPECT_EQ(platform.openRequests.size(), dialogs);
 
-    // The same checks and messages as the open dialog.
+    // The same roads and messages as the open dialog: another size goes to "FOTO ANPASSEN".
     const Sets imported(ed());
+    std::optional<QString> note;
+    inPhoto = [&](PhotoFitDialog& d) { note = d.note(); };
     EXPECT_TRUE(drop(tf3, {QUrl::fromLocalFile(QString::fromStdString(putPicture("odd.bmp", RgbImage(80, 20, Rgb{1, 1, 1}))))}));
-    ASSERT_EQ(platform.messages.size(), 1u);
-    EXPECT_EQ(platform.messages[0], messageText(GraphicsMessage::WrongPictureSize));
-    EXPECT_EQ(platform.beeps, 1);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->toStdString(), messageText(WorkspaceMessage::PictureFitSize, 80, 20));
+    EXPECT_TRUE(platform.messages.empty());
     EXPECT_TRUE(Sets(ed()) == imported);
 }
 
@@ -908,4 +956,36 @@ TEST_F(StartImageEditorTest, EnterAcceptsAndEscapeAsksBeforeAPictureIsLost) {
     EXPECT_TRUE(platform.discardQuestions.empty());
     EXPECT_NE(ws().flash(), loaded);
     EXPECT_EQ(ws().startImageColourCount(), 12);
+}
+
+// A photo dropped on the main window opens the start image editor on the photo road; with
+// no document open the drop is refused.
+TEST_F(StartImageEditorTest, APhotoDroppedOnTheMainWindowOpensTheEditorWithIt) {
+    QImage image(600, 400, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixelColor(x, y, QColor(x % 256, y % 256, (x + y) % 256));
+    const std::string path = dir.file("holiday.jpg");
+    ASSERT_TRUE(image.save(QString::fromStdString(path)));
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+    EXPECT_FALSE(drop(main, {url}));
+
+    load({.version = 4});
+    std::optional<QString> note;
+    bool editorOpened = false;
+    inPhoto = [&](PhotoFitDialog& d) {
+        note = d.note();
+        d.acceptButton->click();
+    };
+    inEditor = [&] {
+        editorOpened = true;
+        QApplication::processEvents();  // the photo comes once the editor is up
+        EXPECT_TRUE(ed().edited);
+        tf3->BB_schreibe_NEU_in_BIN->click();
+    };
+    EXPECT_TRUE(drop(main, {url}));
+    EXPECT_TRUE(editorOpened);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->toStdString(), messageText(WorkspaceMessage::PictureFitNotBmp));
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_TRUE(ws().isModified());
 }
