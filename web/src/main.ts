@@ -4,14 +4,20 @@ import './style.css';
 import { words, pickLanguage } from './i18n';
 import { downloadName, exportName, parseColour } from './files';
 import { clampCentre, clampZoom, snapCentre } from './crop';
-import type { FitSettings, Language, Picture, Reply, Request, TextInfo, TextReport, TextRows, View } from './protocol';
+import type { FitSettings, Language, PictureSlot, Reply, Request, TextInfo, TextReport, TextRows, View } from './protocol';
 
 const $ = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
 const worker = new Worker(new URL('./worker.ts', import.meta.url), { type: 'module' });
 let nextId = 1;
 const pending = new Map<number, (reply: Reply) => void>();
+// The pictures as the worker sent them last; a reply carries only those that changed.
+const pictures: Record<PictureSlot, ImageBitmap | null> = { startDay: null, startNight: null, logoDay: null, logoNight: null, fit: null };
 worker.onmessage = (event: MessageEvent<Reply>) => {
+  for (const [slot, bitmap] of Object.entries(event.data.view.pictures) as [PictureSlot, ImageBitmap | null][]) {
+    pictures[slot]?.close();
+    pictures[slot] = bitmap;
+  }
   const resolve = pending.get(event.data.id);
   pending.delete(event.data.id);
   resolve?.(event.data);
@@ -67,30 +73,21 @@ async function run(request: Request, transfer: Transferable[] = []): Promise<Rep
   }
 }
 
-function putPicture(canvas: HTMLCanvasElement, picture: Picture) {
-  if (!picture.width || !picture.height) return;
-  canvas.width = picture.width;
-  canvas.height = picture.height;
-  const context = canvas.getContext('2d')!;
-  const image = context.createImageData(picture.width, picture.height);
-  for (let i = 0, j = 0; i < picture.rgb.length; i += 3, j += 4) {
-    image.data[j] = picture.rgb[i];
-    image.data[j + 1] = picture.rgb[i + 1];
-    image.data[j + 2] = picture.rgb[i + 2];
-    image.data[j + 3] = 255;
-  }
-  context.putImageData(image, 0, 0);
+function putPicture(canvas: HTMLCanvasElement, picture: ImageBitmap | null) {
+  if (!picture) return;
+  if (canvas.width !== picture.width) canvas.width = picture.width;
+  if (canvas.height !== picture.height) canvas.height = picture.height;
+  canvas.getContext('2d')!.drawImage(picture, 0, 0);
 }
 
 // The boot animation's last frame as the unit leaves it: per step the globe lines (grid on),
 // then the DSP logo slid in two pixels further, drawn over what came before.
 function drawOverlays(canvas: HTMLCanvasElement, v: View, day: boolean) {
   const grid = v.state.grid === 'on';
-  const logo = $<HTMLInputElement>('dsp-overlay').checked && v.state.dspLogo;
+  const logoPicture = day ? pictures.logoDay : pictures.logoNight;
+  const logo = $<HTMLInputElement>('dsp-overlay').checked && v.state.dspLogo && logoPicture;
   if (!grid && !logo) return;
   const context = canvas.getContext('2d')!;
-  const logoCanvas = document.createElement('canvas');
-  putPicture(logoCanvas, day ? v.logo.day : v.logo.night);
   context.strokeStyle = 'rgb(94, 173, 251)';
   context.lineWidth = 1;
   for (let step = 0; step < 33; ++step) {
@@ -103,16 +100,31 @@ function drawOverlays(canvas: HTMLCanvasElement, v: View, day: boolean) {
       }
       context.stroke();
     }
-    if (logo) context.drawImage(logoCanvas, 14, 0, 65, 20, 2 * step - 65, 11, 65, 20);
+    if (logo) context.drawImage(logo, 14, 0, 65, 20, 2 * step - 65, 11, 65, 20);
   }
 }
 
+// 32 x 8 entries, each a block of 8 x 16 pixels.
 function drawPalette(canvas: HTMLCanvasElement, palette: Uint8Array) {
-  const context = canvas.getContext('2d')!;
+  const cells = new ImageData(32, 8);
   for (let i = 0; i < 256; ++i) {
-    context.fillStyle = `rgb(${palette[i * 3]}, ${palette[i * 3 + 1]}, ${palette[i * 3 + 2]})`;
-    context.fillRect((i % 32) * 8, Math.floor(i / 32) * 16, 8, 16);
+    cells.data.set(palette.subarray(i * 3, i * 3 + 3), i * 4);
+    cells.data[i * 4 + 3] = 255;
   }
+  const small = new OffscreenCanvas(32, 8);
+  small.getContext('2d')!.putImageData(cells, 0, 0);
+  const context = canvas.getContext('2d')!;
+  context.imageSmoothingEnabled = false;
+  context.drawImage(small, 0, 0, canvas.width, canvas.height);
+}
+
+// What each canvas was last drawn from: a canvas is drawn again only when that changed.
+const drawn = new Map<string, unknown[]>();
+function changed(canvas: string, ...from: unknown[]): boolean {
+  const last = drawn.get(canvas);
+  if (last && last.length === from.length && last.every((x, i) => x === from[i])) return false;
+  drawn.set(canvas, from);
+  return true;
 }
 
 function draw(v: View) {
@@ -120,12 +132,16 @@ function draw(v: View) {
   const s = v.state;
   const day = $<HTMLInputElement>('view-day').checked;
   const start = $<HTMLCanvasElement>('start');
-  putPicture(start, day ? v.start.day : v.start.night);
-  drawOverlays(start, v, day);
-  putPicture($<HTMLCanvasElement>('logo'), day ? v.logo.day : v.logo.night);
+  const startPicture = day ? pictures.startDay : pictures.startNight;
+  const logoPicture = day ? pictures.logoDay : pictures.logoNight;
+  if (changed('start', startPicture, logoPicture, s.grid, s.dspLogo, $<HTMLInputElement>('dsp-overlay').checked, lines)) {
+    putPicture(start, startPicture);
+    drawOverlays(start, v, day);
+  }
+  if (changed('logo', logoPicture)) putPicture($<HTMLCanvasElement>('logo'), logoPicture);
   $('logo').hidden = !s.dspLogo;
-  drawPalette($<HTMLCanvasElement>('pal-day'), v.palettes.day);
-  drawPalette($<HTMLCanvasElement>('pal-night'), v.palettes.night);
+  if (changed('pal-day', v.palettes.day.join())) drawPalette($<HTMLCanvasElement>('pal-day'), v.palettes.day);
+  if (changed('pal-night', v.palettes.night.join())) drawPalette($<HTMLCanvasElement>('pal-night'), v.palettes.night);
   $('counts').textContent = s.loaded ? `${w.colours(s.colourCount)} · ${w.available(s.available)}` : '';
   const info = $('info');
   info.replaceChildren(...(s.loaded ? [w.version(s.version), ...s.info] : [w.noFile]).map((line) => {
@@ -151,8 +167,10 @@ function draw(v: View) {
   $<HTMLButtonElement>('apply').disabled = !s.fitted;
   $('quality').textContent = !s.fitted ? '' : s.road === 'classic' && s.classic ? w.classicResult(s.classic) : s.quality;
   const result = $<HTMLCanvasElement>('fit-result');
-  if (v.fit) putPicture(result, v.fit);
-  else result.getContext('2d')!.clearRect(0, 0, result.width, result.height);
+  if (changed('fit-result', pictures.fit)) {
+    if (pictures.fit) putPicture(result, pictures.fit);
+    else result.getContext('2d')!.clearRect(0, 0, result.width, result.height);
+  }
   $('status').textContent = s.loaded ? `${s.name}${s.modified ? ` (${w.modified})` : ''}` : w.noFile;
   $<HTMLButtonElement>('export-bin').disabled = !s.loaded;
   $<HTMLButtonElement>('export-image').disabled = !s.loaded;
@@ -302,6 +320,7 @@ async function importTexts(file: File) {
 
 // --- the crop frame over the photo ---
 
+let photoNumber = 0;  // counts the chosen photos: the worker keeps the last one decoded
 let photoBitmap: ImageBitmap | null = null;  // the photo 320 pixels wide
 let photoSize: [number, number] = [0, 0];     // its own size
 let cropZoom = 1;
@@ -348,6 +367,7 @@ function drawCrop() {
 }
 
 async function loadPhotoPreview(file: File | undefined) {
+  ++photoNumber;
   photoBitmap?.close();
   photoBitmap = null;
   photoSize = [0, 0];
@@ -436,7 +456,7 @@ async function fitPhoto() {
   progress.hidden = false;
   $('fit').setAttribute('aria-busy', 'true');
   try {
-    const reply = await run({ op: 'fit', file, settings: fitSettings() });
+    const reply = await run({ op: 'fit', file, photo: photoNumber, settings: fitSettings() });
     if (reply.ok) {
       fittedOnce = true;
       cropCentre = frameCentre();
@@ -588,13 +608,21 @@ window.addEventListener('beforeunload', (event) => {
   }
 });
 
+// The page is usable once drawn: a request made before the core has started waits for it in
+// the worker's queue. The service worker caches the files only after the core has started, so
+// the first visit does not fetch everything twice at once.
 translate();
-run({ op: 'init', language }).then((reply) => {
+document.body.dataset.ready = 'true';
+requestAnimationFrame(() => performance.mark('usable'));
+call({ op: 'init', language }).then((reply) => {
   lines = reply.lines ?? new Int32Array();
-  draw(reply.view);
-  document.body.dataset.ready = 'true';
+  if (!view) {
+    view = reply.view;
+    draw(view);
+  }
+  document.body.dataset.core = 'ready';
+  performance.mark('core-ready');
+  if ('serviceWorker' in navigator && import.meta.env.PROD) {
+    navigator.serviceWorker.register('./sw.js').catch(() => {});
+  }
 });
-
-if ('serviceWorker' in navigator && import.meta.env.PROD) {
-  navigator.serviceWorker.register('./sw.js').catch(() => {});
-}

@@ -49,18 +49,13 @@ export interface TextReport {
   summary: string;
 }
 
-export interface Picture {
-  width: number;
-  height: number;
-  rgb: Uint8Array;
-}
+export type PictureSlot = 'startDay' | 'startNight' | 'logoDay' | 'logoNight' | 'fit';
 
 export interface View {
   state: CoreState;
-  start: { day: Picture; night: Picture };
-  logo: { day: Picture; night: Picture };
+  // Only the pictures that changed since the worker's last reply; null: no picture
+  pictures: Partial<Record<PictureSlot, ImageBitmap | null>>;
   palettes: { day: Uint8Array; night: Uint8Array };
-  fit: Picture | null;
 }
 
 export interface FitSettings {
@@ -83,7 +78,7 @@ export type Request =
   | { op: 'colour'; day: boolean; index: number; rgb: [number, number, number] }
   | { op: 'save'; mode: number }
   | { op: 'accept'; mode: number }
-  | { op: 'fit'; file: Blob; settings: FitSettings }
+  | { op: 'fit'; file: Blob; photo: number; settings: FitSettings }  // photo: the page's number of the chosen file
   | { op: 'apply' }
   | { op: 'textInfo'; position: number; overlong: boolean }
   | { op: 'textStore'; position: number; text: string; overlong: boolean }
