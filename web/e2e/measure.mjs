@@ -72,7 +72,7 @@ try {
   await page.goto(`http://127.0.0.1:${port}/`);
   await page.waitForSelector('body[data-ready="true"]');
   const calls = () => page.evaluate(() => Number(document.body.dataset.calls || 0));
-  const wait = (n) => page.waitForFunction((k) => Number(document.body.dataset.calls || 0) >= k, n, { timeout: 120000 });
+  const wait = (n) => page.waitForFunction((k) => Number(document.body.dataset.calls || 0) >= k, n, { timeout: 120000, polling: 50 });
   await page.locator('#open').setInputFiles(sample);
   await wait(1);
   await page.locator('#photo').setInputFiles(photo);

@@ -50,8 +50,13 @@ function translate() {
   if (view) draw(view);
 }
 
+// Writes a property only when it differs: every write makes the browser lay the page out anew.
+function put<E extends HTMLElement, K extends keyof E>(element: E, key: K, value: E[K]) {
+  if (element[key] !== value) element[key] = value;
+}
+
 function showMessage(text: string) {
-  $('message').textContent = text;
+  put($('message'), 'textContent', text);
 }
 
 // Runs a request and shows its view; a refusal shows the core's message.
@@ -139,42 +144,42 @@ function draw(v: View) {
     drawOverlays(start, v, day);
   }
   if (changed('logo', logoPicture)) putPicture($<HTMLCanvasElement>('logo'), logoPicture);
-  $('logo').hidden = !s.dspLogo;
+  put($('logo'), 'hidden', !s.dspLogo);
   if (changed('pal-day', v.palettes.day.join())) drawPalette($<HTMLCanvasElement>('pal-day'), v.palettes.day);
   if (changed('pal-night', v.palettes.night.join())) drawPalette($<HTMLCanvasElement>('pal-night'), v.palettes.night);
-  $('counts').textContent = s.loaded ? `${w.colours(s.colourCount)} · ${w.available(s.available)}` : '';
+  put($('counts'), 'textContent', s.loaded ? `${w.colours(s.colourCount)} · ${w.available(s.available)}` : '');
   const info = $('info');
   info.replaceChildren(...(s.loaded ? [w.version(s.version), ...s.info] : [w.noFile]).map((line) => {
     const li = document.createElement('li');
-    li.textContent = line;
+    put(li, 'textContent', line);
     return li;
   }));
   const undo = $<HTMLButtonElement>('undo');
   const redo = $<HTMLButtonElement>('redo');
-  undo.disabled = !s.undo;
-  redo.disabled = !s.redo;
-  undo.title = s.undo ? `${w.undo}: ${s.undo}` : '';
-  redo.title = s.redo ? `${w.redo}: ${s.redo}` : '';
-  $<HTMLButtonElement>('save').disabled = !s.loaded;
-  $<HTMLButtonElement>('fit').disabled = !s.loaded;
-  $<HTMLButtonElement>('set-colour').disabled = !s.loaded;
+  put(undo, 'disabled', !s.undo);
+  put(redo, 'disabled', !s.redo);
+  put(undo, 'title', s.undo ? `${w.undo}: ${s.undo}` : '');
+  put(redo, 'title', s.redo ? `${w.redo}: ${s.redo}` : '');
+  put($<HTMLButtonElement>('save'), 'disabled', !s.loaded);
+  put($<HTMLButtonElement>('fit'), 'disabled', !s.loaded);
+  put($<HTMLButtonElement>('set-colour'), 'disabled', !s.loaded);
   showEntry();
   const grid = $<HTMLInputElement>('grid');
-  grid.disabled = !s.loaded || s.grid === 'absent';
+  put(grid, 'disabled', !s.loaded || s.grid === 'absent');
   grid.checked = s.grid === 'on';
-  $<HTMLInputElement>('dsp-overlay').disabled = !s.dspLogo;
-  $('daynight-note').hidden = !s.loaded || s.dayNight !== 'differs';
-  $<HTMLButtonElement>('apply').disabled = !s.fitted;
-  $('quality').textContent = !s.fitted ? '' : s.road === 'classic' && s.classic ? w.classicResult(s.classic) : s.quality;
+  put($<HTMLInputElement>('dsp-overlay'), 'disabled', !s.dspLogo);
+  put($('daynight-note'), 'hidden', !s.loaded || s.dayNight !== 'differs');
+  put($<HTMLButtonElement>('apply'), 'disabled', !s.fitted);
+  put($('quality'), 'textContent', !s.fitted ? '' : s.road === 'classic' && s.classic ? w.classicResult(s.classic) : s.quality);
   const result = $<HTMLCanvasElement>('fit-result');
   if (changed('fit-result', pictures.fit)) {
     if (pictures.fit) putPicture(result, pictures.fit);
     else result.getContext('2d')!.clearRect(0, 0, result.width, result.height);
   }
-  $('status').textContent = s.loaded ? `${s.name}${s.modified ? ` (${w.modified})` : ''}` : w.noFile;
-  $<HTMLButtonElement>('export-bin').disabled = !s.loaded;
-  $<HTMLButtonElement>('export-image').disabled = !s.loaded;
-  $<HTMLButtonElement>('export-logo').disabled = !s.loaded || !s.dspLogo;
+  put($('status'), 'textContent', s.loaded ? `${s.name}${s.modified ? ` (${w.modified})` : ''}` : w.noFile);
+  put($<HTMLButtonElement>('export-bin'), 'disabled', !s.loaded);
+  put($<HTMLButtonElement>('export-image'), 'disabled', !s.loaded);
+  put($<HTMLButtonElement>('export-logo'), 'disabled', !s.loaded || !s.dspLogo);
   drawTexts(v);
   drawCrop();
   document.body.dataset.frame = JSON.stringify(s.frame);
@@ -253,18 +258,18 @@ function drawTexts(v: View) {
   const has = texts.count > 0;
   $('texts-status').textContent = !v.state.loaded ? '' : texts.refused
     ? texts.refused : [w.textsLoaded(texts.count), texts.stored ? w.textsStored(texts.stored) : ''].filter(Boolean).join(' · ');
-  for (const id of ['search-next', 'text-store', 'export-txt', 'export-tsv']) $<HTMLButtonElement>(id).disabled = !has;
-  $<HTMLInputElement>('text-edit').disabled = !has;
-  $<HTMLInputElement>('import-texts').disabled = !has;
-  $<HTMLButtonElement>('texts-accept').disabled = !texts.stored;
-  $<HTMLButtonElement>('texts-discard').disabled = !texts.stored;
-  $('text-number').textContent = has ? w.textNumber(textPosition + 1) : '';
-  $('text-room').textContent = has && textInfo ? w.textRoom(textInfo.gross, textInfo.net, textInfo.limit) : '';
+  for (const id of ['search-next', 'text-store', 'export-txt', 'export-tsv']) put($<HTMLButtonElement>(id), 'disabled', !has);
+  put($<HTMLInputElement>('text-edit'), 'disabled', !has);
+  put($<HTMLInputElement>('import-texts'), 'disabled', !has);
+  put($<HTMLButtonElement>('texts-accept'), 'disabled', !texts.stored);
+  put($<HTMLButtonElement>('texts-discard'), 'disabled', !texts.stored);
+  put($('text-number'), 'textContent', has ? w.textNumber(textPosition + 1) : '');
+  put($('text-room'), 'textContent', has && textInfo ? w.textRoom(textInfo.gross, textInfo.net, textInfo.limit) : '');
   const warning = $('text-warning');
-  warning.textContent = has && textInfo ? textInfo.warningText : '';
-  warning.className = textInfo && has ? `warning-${textInfo.warning}` : '';
+  put(warning, 'textContent', has && textInfo ? textInfo.warningText : '');
+  put(warning, 'className', textInfo && has ? `warning-${textInfo.warning}` : '');
   const report = $('import-report');
-  report.hidden = !textReport;
+  put(report, 'hidden', !textReport);
   if (textReport) {
     $('report-lines').replaceChildren(...textReport.refused.map((r) => {
       const li = document.createElement('li');
@@ -276,8 +281,8 @@ function drawTexts(v: View) {
       li.append(button);
       return li;
     }));
-    $('report-note').textContent = textReport.note;
-    $('report-summary').textContent = textReport.summary;
+    put($('report-note'), 'textContent', textReport.note);
+    put($('report-summary'), 'textContent', textReport.summary);
   }
 }
 
@@ -320,7 +325,11 @@ async function importTexts(file: File) {
 
 // --- the crop frame over the photo ---
 
-let photoNumber = 0;  // counts the chosen photos: the worker keeps the last one decoded
+// The chosen photo goes to the worker once, read off the main thread and moved there, and
+// each fit names it by its number: handing the file over at every fit would make the browser
+// look the file up again, with the page waiting. A fit waits until the worker has the photo.
+let photoNumber = 0;
+let photoPosted: Promise<unknown> = Promise.resolve();
 let photoBitmap: ImageBitmap | null = null;  // the photo 320 pixels wide
 let photoSize: [number, number] = [0, 0];     // its own size
 let cropZoom = 1;
@@ -344,7 +353,7 @@ function cropScale(): number {
 
 function drawCrop() {
   const box = $('crop-box');
-  box.hidden = !photoBitmap;
+  put(box, 'hidden', !photoBitmap);
   if (!photoBitmap) return;
   const canvas = $<HTMLCanvasElement>('crop-view');
   const width = 320;
@@ -366,8 +375,13 @@ function drawCrop() {
   context.strokeRect(x, y, w, h);
 }
 
+// The worker decodes the photo and sends it back 320 pixels wide: a full-size photo drawn at
+// every redraw, or scaled here, would hold the page up.
 async function loadPhotoPreview(file: File | undefined) {
-  ++photoNumber;
+  const number = ++photoNumber;
+  const posted = file ? file.arrayBuffer().then((bytes) => call({ op: 'photo', photo: number, bytes }, [bytes]), () => null)
+    : Promise.resolve(null);
+  photoPosted = posted;
   photoBitmap?.close();
   photoBitmap = null;
   photoSize = [0, 0];
@@ -375,18 +389,15 @@ async function loadPhotoPreview(file: File | undefined) {
   cropCentre = null;
   fittedOnce = false;
   $<HTMLInputElement>('zoom').value = '1';
-  if (file) {
-    try {
-      // Drawn small: a full-size photo drawn at every redraw would hold the page up. The
-      // browser decodes and scales off the main thread.
-      const full = await createImageBitmap(file, { imageOrientation: 'from-image' });
-      photoSize = [full.width, full.height];
-      full.close();
-      photoBitmap = await createImageBitmap(file, { imageOrientation: 'from-image', resizeWidth: 320,
-        resizeHeight: Math.max(1, Math.round((photoSize[1] / photoSize[0]) * 320)), resizeQuality: 'medium' });
-    } catch {
-      photoBitmap = null;
-    }
+  drawCrop();
+  const photo = (await posted)?.photo;
+  if (number !== photoNumber) {
+    photo?.preview.close();
+    return;
+  }
+  if (photo) {
+    photoBitmap = photo.preview;
+    photoSize = photo.size;
   }
   drawCrop();
 }
@@ -449,6 +460,7 @@ function fitSettings(): FitSettings {
 async function fitPhoto() {
   const file = $<HTMLInputElement>('photo').files?.[0];
   if (!file || !view?.state.loaded) return;
+  for (let posted = null; posted !== photoPosted;) await (posted = photoPosted);
   // The fit takes its time in the worker: the page says so and stays usable.
   const section = $('h-photo').closest('section')!;
   const progress = $('fit-busy');
@@ -456,7 +468,7 @@ async function fitPhoto() {
   progress.hidden = false;
   $('fit').setAttribute('aria-busy', 'true');
   try {
-    const reply = await run({ op: 'fit', file, photo: photoNumber, settings: fitSettings() });
+    const reply = await run({ op: 'fit', photo: photoNumber, settings: fitSettings() });
     if (reply.ok) {
       fittedOnce = true;
       cropCentre = frameCentre();

@@ -111,21 +111,30 @@ async function undecodable(core: ZarveloCore, bytes: Uint8Array): Promise<Pick<R
   return { ok: false, unknownFormat: { format, formats } };
 }
 
-// The photo of the last fit, decoded: a moved or zoomed frame fits again without decoding
-// the file again. Keyed by the page's number of the chosen file.
-let decoded: { photo: number; image: ImageData } | null = null;
+// The chosen photo, handed over once when chosen and decoded then: each fit of a moved or
+// zoomed frame fits it without decoding the file again.
+let source: { photo: number; bytes: Uint8Array; image: ImageData | null } | null = null;
 
-async function fit(core: ZarveloCore, file: Blob, photo: number, s: FitSettings): Promise<Pick<Reply, 'ok' | 'unknownFormat'>> {
-  if (decoded?.photo === photo) return fitDecoded(core, decoded.image, s);
-  decoded = null;
-  const bytes = new Uint8Array(await file.arrayBuffer());
+// Takes the chosen photo; answers with its size and a copy 320 pixels wide that the page
+// draws under the crop frame (none when the browser cannot decode it).
+async function takePhoto(photo: number, buffer: ArrayBuffer): Promise<Pick<Reply, 'ok' | 'photo'>> {
+  const bytes = new Uint8Array(buffer);
+  const image = await decode(new Blob([buffer]));
+  source = { photo, bytes, image: isBmp(bytes) ? null : image };
+  if (!image) return { ok: true };
+  const height = Math.max(1, Math.round((image.height / image.width) * 320));
+  const preview = await createImageBitmap(image, { resizeWidth: 320, resizeHeight: height, resizeQuality: 'medium' });
+  return { ok: true, photo: { size: [image.width, image.height], preview } };
+}
+
+async function fit(core: ZarveloCore, photo: number, s: FitSettings): Promise<Pick<Reply, 'ok' | 'unknownFormat'>> {
+  if (source?.photo !== photo) return { ok: core._zv_photo_undecodable() === 1 };
+  const { bytes, image } = source;
   if (isBmp(bytes)) {
     return { ok: core._zv_fit_bmp(copyIn(core, bytes), bytes.length, s.target, s.mode, s.colours, s.background,
       s.zoom, s.centre ? s.centre[0] : -1, s.centre ? s.centre[1] : -1) === 1 };
   }
-  const image = await decode(file);
   if (!image) return undecodable(core, bytes.subarray(0, 16));
-  decoded = { photo, image };
   return fitDecoded(core, image, s);
 }
 
@@ -171,7 +180,8 @@ async function handle(core: ZarveloCore, request: Request): Promise<Omit<Reply, 
       return { ok: true, bytes: core.HEAPU8.slice(ptr, ptr + core._zv_saved_size()) };
     }
     case 'accept': return { ok: core._zv_accept_saved(request.mode) === 1 };
-    case 'fit': return fit(core, request.file, request.photo, request.settings);
+    case 'photo': return takePhoto(request.photo, request.bytes);
+    case 'fit': return fit(core, request.photo, request.settings);
     case 'apply': return { ok: core._zv_apply_fit() === 1 };
     case 'textInfo': return { ok: true, info: JSON.parse(core.UTF8ToString(core._zv_text_info(request.position, request.overlong ? 1 : 0))) };
     case 'textStore': {
@@ -227,6 +237,7 @@ self.onmessage = (event: MessageEvent<{ id: number; request: Request }>) => {
       reply.rows = JSON.parse(core.UTF8ToString(core._zv_text_rows()));
     }
     if (reply.bytes) transfer.push(reply.bytes.buffer);
+    if (reply.photo) transfer.push(reply.photo.preview);
     (self as unknown as Worker).postMessage(reply, transfer);
   });
 };

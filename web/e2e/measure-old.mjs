@@ -1,0 +1,106 @@
+// The browser edition's figures: sizes of what a visit loads (raw and gzip), time until the
+// page is usable, fit time in the page against zarvelo-cli, the longest main-thread task
+// while fitting (long-task observer):
+//   node e2e/measure.mjs ZARVELO_CLI SAMPLE.DNL PHOTO.png   (web/dist built)
+import { chromium } from 'playwright-core';
+import { readFileSync, readdirSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { spawn, execFileSync } from 'node:child_process';
+import { join, dirname } from 'node:path';
+import { tmpdir } from 'node:os';
+import { fileURLToPath } from 'node:url';
+
+const [cli, sample, photo] = process.argv.slice(2);
+const here = dirname(fileURLToPath(import.meta.url));
+
+// Sizes by kind, every file of the static folder counted once.
+const dist = join(here, '..', 'dist');
+const files = readdirSync(dist, { recursive: true }).map(String);
+for (const [kind, pattern] of [['wasm', /\.wasm$/], ['JS', /\.(m?js)$/], ['CSS', /\.css$/]]) {
+  let raw = 0, gzip = 0;
+  for (const f of files.filter((f) => pattern.test(f))) {
+    const bytes = readFileSync(join(dist, f));
+    raw += bytes.length;
+    gzip += gzipSync(bytes, { level: 9 }).length;
+  }
+  console.log(`${kind}: ${(raw / 1024).toFixed(1)} KiB, gzip ${(gzip / 1024).toFixed(1)} KiB`);
+}
+const port = 4182;
+const server = spawn(join(here, '..', 'node_modules', '.bin', 'vite'),
+  ['preview', '--strictPort', '--port', String(port), '--host', '127.0.0.1'],
+  { cwd: join(here, '..'), stdio: ['ignore', 'pipe', 'inherit'] });
+await new Promise((resolve) => server.stdout.on('data', (d) => String(d).includes(String(port)) && resolve()));
+const browser = await chromium.launch({
+  executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--no-first-run'],
+});
+try {
+  // Usable: the page is drawn and its controls work (a file opened before the core has
+  // started waits for it); the core ready: its first answer came. From the navigation's start,
+  // in the page's own clock; a fresh browser context each time, then the same context again
+  // (files from the service worker's cache).
+  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const moments = () => fresh.evaluate(() => new Promise((resolve) => {
+    const read = () => {
+      if (window.readyAt) resolve([window.readyAt, window.readyAt, performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN]);
+      else setTimeout(read, 20);
+    };
+    read();
+  }));
+  let fresh;
+  for (const cached of [false, true]) {
+    const usable = [], core = [], paint = [];
+    let context;
+    for (let i = 0; i < 5; ++i) {
+      if (!cached || !context) context = await browser.newContext();
+      fresh = await context.newPage();
+      await fresh.addInitScript(() => { new MutationObserver(() => { if (!window.readyAt && document.body?.dataset.ready) window.readyAt = performance.now(); }).observe(document, { attributes: true, subtree: true }); });
+      await fresh.goto(`http://127.0.0.1:${port}/`);
+      const [u, c, p] = await moments();
+      usable.push(Math.round(u)); core.push(Math.round(c)); paint.push(Math.round(p));
+      if (cached) await fresh.evaluate(() => navigator.serviceWorker.ready);
+      await fresh.close();
+      if (!cached) await context.close();
+    }
+    const what = cached ? 'again (cached)' : 'first visit';
+    console.log(`${what}: page usable, ms: ${usable.join(', ')} (median ${median(usable)}); first paint: ${paint.join(', ')}; core ready: ${core.join(', ')} (median ${median(core)})`);
+    if (cached) await context.close();
+  }
+  const page = await (await browser.newContext()).newPage();
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.waitForSelector('body[data-ready="true"]');
+  const calls = () => page.evaluate(() => Number(document.body.dataset.calls || 0));
+  const wait = (n) => page.waitForFunction((k) => Number(document.body.dataset.calls || 0) >= k, n, { timeout: 120000 });
+  await page.locator('#open').setInputFiles(sample);
+  await wait(2);
+  await page.locator('#photo').setInputFiles(photo);
+  await page.evaluate(() => {
+    window.longest = 0;
+    new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) { window.longest = Math.max(window.longest, e.duration); (window.tasks ??= []).push([Math.round(e.startTime), Math.round(e.duration)]); }
+    }).observe({ type: 'longtask' });
+  });
+  const times = [];
+  for (let i = 0; i < 5; ++i) {
+    const n = await calls();
+    const start = Date.now();
+    await page.locator('#fit').click();
+    await wait(n + 1);
+    times.push(Date.now() - start);
+  }
+  console.log(`page fit, ms (the first decodes the photo, the others fit it again): ${times.join(', ')} (median ${median(times)})`);
+  console.log(`longest main-thread task while fitting: ${await page.evaluate(() => window.longest)} ms`);
+  if (process.env.MEASURE_TASKS) console.log(JSON.stringify(await page.evaluate(() => [window.tasks, performance.now()])));
+  const native = [];
+  for (let i = 0; i < 5; ++i) {
+    const start = Date.now();
+    execFileSync(cli, ['import-image', sample, join(tmpdir(), 'measure.DNL'), '--image', photo, '--fit'],
+      { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+    native.push(Date.now() - start);
+  }
+  console.log(`zarvelo-cli import-image --fit (load, decode, fit, save), ms: ${native.join(', ')} (median ${median(native)})`);
+} finally {
+  await browser.close();
+  server.kill();
+}
