@@ -135,6 +135,25 @@ describe('the page against zarvelo-cli', () => {
   });
 });
 
+describe('before the core has started', () => {
+  test('the page is usable at once; a file opened meanwhile opens when the core is there', async () => {
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    const { context, page } = await openPage('de-DE', {},
+      (p) => p.route(/\.wasm$/, async (route) => { await held; await route.continue(); }));
+    assert.equal(await page.evaluate(() => document.body.dataset.core), undefined, 'the core is held back');
+    const input = sample(3);
+    await page.getByLabel('DNL-Datei öffnen', { exact: true }).setInputFiles(input);
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => document.body.dataset.calls), undefined, 'the file waits for the core');
+    release();
+    await page.waitForFunction(() => Number(document.body.dataset.calls || 0) >= 1);
+    assert.equal(await page.locator('#status').textContent(), input.split('/').pop());
+    assert.ok((await download(page)).equals(cliFile('early.DNL', 'save', input, '@OUT')));
+    await context.close();
+  });
+});
+
 describe('what the page draws', () => {
   // The worker sends a picture only when it changed and keeps the last photo decoded: the
   // canvases must still follow every step, and a newly chosen photo must be fitted, not the last.
