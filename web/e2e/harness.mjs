@@ -99,11 +99,13 @@ export async function stop() {
   assert.deepEqual(foreign, [], 'no request may leave the origin');
 }
 
-export async function openPage(locale = 'de-DE', options = {}) {
+// `prepare` runs on the page before it loads (routes, for example).
+export async function openPage(locale = 'de-DE', options = {}, prepare = async () => {}) {
   const context = await browser.newContext({ acceptDownloads: true, locale, ...options });
   const page = await context.newPage();
   page.on('request', (r) => { if (!r.url().startsWith(origin) && !r.url().startsWith('blob:') && !r.url().startsWith('data:')) foreign.push(r.url()); });
   page.on('pageerror', (e) => { throw e; });
+  await prepare(page);
   await page.goto(`${origin}/`);
   await page.waitForSelector('body[data-ready="true"]');
   return { context, page };

@@ -36,25 +36,45 @@ const browser = await chromium.launch({
     '--disable-component-update', '--disable-sync', '--no-first-run'],
 });
 try {
-  // Usable: the core answered its first request and the buttons work; first visit and again.
-  const ready = [];
-  for (let i = 0; i < 3; ++i) {
-    const context = await browser.newContext();
-    const fresh = await context.newPage();
-    const t0 = Date.now();
-    await fresh.goto(`http://127.0.0.1:${port}/`);
-    await fresh.waitForSelector('body[data-ready="true"]');
-    ready.push(Date.now() - t0);
-    await context.close();
+  // Usable: the page is drawn and its controls work (a file opened before the core has
+  // started waits for it); the core ready: its first answer came. From the navigation's start,
+  // in the page's own clock; a fresh browser context each time, then the same context again
+  // (files from the service worker's cache).
+  const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const moments = () => fresh.evaluate(() => new Promise((resolve) => {
+    const read = () => {
+      const usable = performance.getEntriesByName('usable')[0];
+      const core = performance.getEntriesByName('core-ready')[0];
+      if (usable && core) resolve([usable.startTime, core.startTime, performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? NaN]);
+      else setTimeout(read, 20);
+    };
+    read();
+  }));
+  let fresh;
+  for (const cached of [false, true]) {
+    const usable = [], core = [], paint = [];
+    let context;
+    for (let i = 0; i < 5; ++i) {
+      if (!cached || !context) context = await browser.newContext();
+      fresh = await context.newPage();
+      await fresh.goto(`http://127.0.0.1:${port}/`);
+      const [u, c, p] = await moments();
+      usable.push(Math.round(u)); core.push(Math.round(c)); paint.push(Math.round(p));
+      if (cached) await fresh.evaluate(() => navigator.serviceWorker.ready);
+      await fresh.close();
+      if (!cached) await context.close();
+    }
+    const what = cached ? 'again (cached)' : 'first visit';
+    console.log(`${what}: page usable, ms: ${usable.join(', ')} (median ${median(usable)}); first paint: ${paint.join(', ')}; core ready: ${core.join(', ')} (median ${median(core)})`);
+    if (cached) await context.close();
   }
-  console.log(`page usable after loading, ms (fresh browser context each): ${ready.join(', ')}`);
   const page = await (await browser.newContext()).newPage();
   await page.goto(`http://127.0.0.1:${port}/`);
   await page.waitForSelector('body[data-ready="true"]');
-  const calls = () => page.evaluate(() => Number(document.body.dataset.calls));
-  const wait = (n) => page.waitForFunction((k) => Number(document.body.dataset.calls) >= k, n, { timeout: 120000 });
+  const calls = () => page.evaluate(() => Number(document.body.dataset.calls || 0));
+  const wait = (n) => page.waitForFunction((k) => Number(document.body.dataset.calls || 0) >= k, n, { timeout: 120000, polling: 50 });
   await page.locator('#open').setInputFiles(sample);
-  await wait(2);
+  await wait(1);
   await page.locator('#photo').setInputFiles(photo);
   await page.evaluate(() => {
     window.longest = 0;
@@ -70,7 +90,7 @@ try {
     await wait(n + 1);
     times.push(Date.now() - start);
   }
-  console.log(`page fit (decode + fit), ms: ${times.join(', ')}`);
+  console.log(`page fit, ms (the first decodes the photo, the others fit it again): ${times.join(', ')} (median ${median(times)})`);
   console.log(`longest main-thread task while fitting: ${await page.evaluate(() => window.longest)} ms`);
   if (process.env.MEASURE_TASKS) console.log(JSON.stringify(await page.evaluate(() => [window.tasks, performance.now()])));
   const native = [];
@@ -80,7 +100,7 @@ try {
       { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
     native.push(Date.now() - start);
   }
-  console.log(`zarvelo-cli import-image --fit (load, decode, fit, save), ms: ${native.join(', ')}`);
+  console.log(`zarvelo-cli import-image --fit (load, decode, fit, save), ms: ${native.join(', ')} (median ${median(native)})`);
 } finally {
   await browser.close();
   server.kill();

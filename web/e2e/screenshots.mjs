@@ -23,13 +23,13 @@ try {
     const page = await context.newPage();
     await page.goto(`http://127.0.0.1:${port}/`);
     await page.waitForSelector('body[data-ready="true"]');
-    const calls = async (n) => page.waitForFunction((k) => Number(document.body.dataset.calls) >= k, n);
+    const calls = async (n) => page.waitForFunction((k) => Number(document.body.dataset.calls || 0) >= k, n);
     await page.locator('#open').setInputFiles(sample);
-    await calls(2);
+    await calls(1);
     await page.locator('#dsp-overlay').check();
     await page.locator('#photo').setInputFiles(photo);
     await page.locator('#fit').click();
-    await calls(3);
+    await calls(2);
     await page.screenshot({ path: join(out, `web-${lang}.png`), fullPage: true });
     await context.close();
   }

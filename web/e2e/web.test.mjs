@@ -134,3 +134,69 @@ describe('the page against zarvelo-cli', () => {
     await context.close();
   });
 });
+
+describe('before the core has started', () => {
+  test('the page is usable at once; a file opened meanwhile opens when the core is there', async () => {
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    const { context, page } = await openPage('de-DE', {},
+      (p) => p.route(/\.wasm$/, async (route) => { await held; await route.continue(); }));
+    assert.equal(await page.evaluate(() => document.body.dataset.core), undefined, 'the core is held back');
+    const input = sample(3);
+    await page.getByLabel('DNL-Datei öffnen', { exact: true }).setInputFiles(input);
+    await page.waitForTimeout(300);
+    assert.equal(await page.evaluate(() => document.body.dataset.calls), undefined, 'the file waits for the core');
+    release();
+    await page.waitForFunction(() => Number(document.body.dataset.calls || 0) >= 1);
+    assert.equal(await page.locator('#status').textContent(), input.split('/').pop());
+    assert.ok((await download(page)).equals(cliFile('early.DNL', 'save', input, '@OUT')));
+    await context.close();
+  });
+});
+
+describe('what the page draws', () => {
+  // The worker sends a picture only when it changed and keeps the last photo decoded: the
+  // canvases must still follow every step, and a newly chosen photo must be fitted, not the last.
+  test('a second photo is fitted, not the first again; the canvases follow undo, redo and the day view', async () => {
+    const first = join(work, 'first.png');
+    const second = join(work, 'second.png');
+    writeFileSync(first, png(400, 300, (x, y) => [(x * 3) & 255, (y * 2) & 255, 90]));
+    writeFileSync(second, png(400, 300, (x, y) => [40, (x + y) & 255, (y * 7) & 255]));
+    const { context, page } = await openPage();
+    const input = sample(3);
+    await open(page, input);
+    const picture = (id) => page.evaluate((i) => document.getElementById(i).toDataURL(), id);
+    const both = async () => {
+      const day = await picture('start');
+      await page.getByRole('radio', { name: 'Nacht' }).check();
+      const night = await picture('start');
+      await page.getByRole('radio', { name: 'Tag' }).check();
+      return { day, night };
+    };
+    const opened = await both();
+    assert.equal(await picture('start'), opened.day, 'the day view again');
+
+    const fit = async (file) => {
+      await page.getByLabel('Foto wählen').setInputFiles(file);
+      await answered(page, () => page.getByRole('button', { name: 'Foto anpassen' }).click());
+      return picture('fit-result');
+    };
+    const firstResult = await fit(first);
+    const secondResult = await fit(second);
+    assert.notEqual(secondResult, firstResult, 'the second photo is fitted');
+    assert.equal(await fit(first), firstResult, 'the first photo once more');
+    await fit(second);
+    await answered(page, () => page.getByRole('button', { name: 'Übernehmen' }).click());
+    const applied = await both();
+    assert.notEqual(applied.day, opened.day);
+
+    for (const [button, expected] of [['Rückgängig', opened], ['Wiederherstellen', applied], ['Rückgängig', opened]]) {
+      await answered(page, () => page.getByRole('button', { name: button }).click());
+      assert.deepEqual(await both(), expected, button);
+    }
+    await answered(page, () => page.getByRole('button', { name: 'Wiederherstellen' }).click());
+    const expected = cliFile('second.DNL', 'import-image', input, '@OUT', '--image', second, '--fit');
+    assert.ok((await download(page)).equals(expected));
+    await context.close();
+  });
+});

@@ -4,14 +4,20 @@ import './style.css';
 import { words, pickLanguage } from './i18n';
 import { downloadName, exportName, parseColour } from './files';
 import { clampCentre, clampZoom, snapCentre } from './crop';
-import type { FitSettings, Language, Picture, Reply, Request, TextInfo, TextReport, TextRows, View } from './protocol';
+import type { FitSettings, Language, PictureSlot, Reply, Request, TextInfo, TextReport, TextRows, View } from './protocol';
 
 const $ = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
 const worker = new Worker(new URL('./worker.ts', import.meta.url), { type: 'module' });
 let nextId = 1;
 const pending = new Map<number, (reply: Reply) => void>();
+// The pictures as the worker sent them last; a reply carries only those that changed.
+const pictures: Record<PictureSlot, ImageBitmap | null> = { startDay: null, startNight: null, logoDay: null, logoNight: null, fit: null };
 worker.onmessage = (event: MessageEvent<Reply>) => {
+  for (const [slot, bitmap] of Object.entries(event.data.view.pictures) as [PictureSlot, ImageBitmap | null][]) {
+    pictures[slot]?.close();
+    pictures[slot] = bitmap;
+  }
   const resolve = pending.get(event.data.id);
   pending.delete(event.data.id);
   resolve?.(event.data);
@@ -44,8 +50,13 @@ function translate() {
   if (view) draw(view);
 }
 
+// Writes a property only when it differs: every write makes the browser lay the page out anew.
+function put<E extends HTMLElement, K extends keyof E>(element: E, key: K, value: E[K]) {
+  if (element[key] !== value) element[key] = value;
+}
+
 function showMessage(text: string) {
-  $('message').textContent = text;
+  put($('message'), 'textContent', text);
 }
 
 // Runs a request and shows its view; a refusal shows the core's message.
@@ -67,30 +78,21 @@ async function run(request: Request, transfer: Transferable[] = []): Promise<Rep
   }
 }
 
-function putPicture(canvas: HTMLCanvasElement, picture: Picture) {
-  if (!picture.width || !picture.height) return;
-  canvas.width = picture.width;
-  canvas.height = picture.height;
-  const context = canvas.getContext('2d')!;
-  const image = context.createImageData(picture.width, picture.height);
-  for (let i = 0, j = 0; i < picture.rgb.length; i += 3, j += 4) {
-    image.data[j] = picture.rgb[i];
-    image.data[j + 1] = picture.rgb[i + 1];
-    image.data[j + 2] = picture.rgb[i + 2];
-    image.data[j + 3] = 255;
-  }
-  context.putImageData(image, 0, 0);
+function putPicture(canvas: HTMLCanvasElement, picture: ImageBitmap | null) {
+  if (!picture) return;
+  if (canvas.width !== picture.width) canvas.width = picture.width;
+  if (canvas.height !== picture.height) canvas.height = picture.height;
+  canvas.getContext('2d')!.drawImage(picture, 0, 0);
 }
 
 // The boot animation's last frame as the unit leaves it: per step the globe lines (grid on),
 // then the DSP logo slid in two pixels further, drawn over what came before.
 function drawOverlays(canvas: HTMLCanvasElement, v: View, day: boolean) {
   const grid = v.state.grid === 'on';
-  const logo = $<HTMLInputElement>('dsp-overlay').checked && v.state.dspLogo;
+  const logoPicture = day ? pictures.logoDay : pictures.logoNight;
+  const logo = $<HTMLInputElement>('dsp-overlay').checked && v.state.dspLogo && logoPicture;
   if (!grid && !logo) return;
   const context = canvas.getContext('2d')!;
-  const logoCanvas = document.createElement('canvas');
-  putPicture(logoCanvas, day ? v.logo.day : v.logo.night);
   context.strokeStyle = 'rgb(94, 173, 251)';
   context.lineWidth = 1;
   for (let step = 0; step < 33; ++step) {
@@ -103,16 +105,31 @@ function drawOverlays(canvas: HTMLCanvasElement, v: View, day: boolean) {
       }
       context.stroke();
     }
-    if (logo) context.drawImage(logoCanvas, 14, 0, 65, 20, 2 * step - 65, 11, 65, 20);
+    if (logo) context.drawImage(logo, 14, 0, 65, 20, 2 * step - 65, 11, 65, 20);
   }
 }
 
+// 32 x 8 entries, each a block of 8 x 16 pixels.
 function drawPalette(canvas: HTMLCanvasElement, palette: Uint8Array) {
-  const context = canvas.getContext('2d')!;
+  const cells = new ImageData(32, 8);
   for (let i = 0; i < 256; ++i) {
-    context.fillStyle = `rgb(${palette[i * 3]}, ${palette[i * 3 + 1]}, ${palette[i * 3 + 2]})`;
-    context.fillRect((i % 32) * 8, Math.floor(i / 32) * 16, 8, 16);
+    cells.data.set(palette.subarray(i * 3, i * 3 + 3), i * 4);
+    cells.data[i * 4 + 3] = 255;
   }
+  const small = new OffscreenCanvas(32, 8);
+  small.getContext('2d')!.putImageData(cells, 0, 0);
+  const context = canvas.getContext('2d')!;
+  context.imageSmoothingEnabled = false;
+  context.drawImage(small, 0, 0, canvas.width, canvas.height);
+}
+
+// What each canvas was last drawn from: a canvas is drawn again only when that changed.
+const drawn = new Map<string, unknown[]>();
+function changed(canvas: string, ...from: unknown[]): boolean {
+  const last = drawn.get(canvas);
+  if (last && last.length === from.length && last.every((x, i) => x === from[i])) return false;
+  drawn.set(canvas, from);
+  return true;
 }
 
 function draw(v: View) {
@@ -120,43 +137,49 @@ function draw(v: View) {
   const s = v.state;
   const day = $<HTMLInputElement>('view-day').checked;
   const start = $<HTMLCanvasElement>('start');
-  putPicture(start, day ? v.start.day : v.start.night);
-  drawOverlays(start, v, day);
-  putPicture($<HTMLCanvasElement>('logo'), day ? v.logo.day : v.logo.night);
-  $('logo').hidden = !s.dspLogo;
-  drawPalette($<HTMLCanvasElement>('pal-day'), v.palettes.day);
-  drawPalette($<HTMLCanvasElement>('pal-night'), v.palettes.night);
-  $('counts').textContent = s.loaded ? `${w.colours(s.colourCount)} · ${w.available(s.available)}` : '';
+  const startPicture = day ? pictures.startDay : pictures.startNight;
+  const logoPicture = day ? pictures.logoDay : pictures.logoNight;
+  if (changed('start', startPicture, logoPicture, s.grid, s.dspLogo, $<HTMLInputElement>('dsp-overlay').checked, lines)) {
+    putPicture(start, startPicture);
+    drawOverlays(start, v, day);
+  }
+  if (changed('logo', logoPicture)) putPicture($<HTMLCanvasElement>('logo'), logoPicture);
+  put($('logo'), 'hidden', !s.dspLogo);
+  if (changed('pal-day', v.palettes.day.join())) drawPalette($<HTMLCanvasElement>('pal-day'), v.palettes.day);
+  if (changed('pal-night', v.palettes.night.join())) drawPalette($<HTMLCanvasElement>('pal-night'), v.palettes.night);
+  put($('counts'), 'textContent', s.loaded ? `${w.colours(s.colourCount)} · ${w.available(s.available)}` : '');
   const info = $('info');
   info.replaceChildren(...(s.loaded ? [w.version(s.version), ...s.info] : [w.noFile]).map((line) => {
     const li = document.createElement('li');
-    li.textContent = line;
+    put(li, 'textContent', line);
     return li;
   }));
   const undo = $<HTMLButtonElement>('undo');
   const redo = $<HTMLButtonElement>('redo');
-  undo.disabled = !s.undo;
-  redo.disabled = !s.redo;
-  undo.title = s.undo ? `${w.undo}: ${s.undo}` : '';
-  redo.title = s.redo ? `${w.redo}: ${s.redo}` : '';
-  $<HTMLButtonElement>('save').disabled = !s.loaded;
-  $<HTMLButtonElement>('fit').disabled = !s.loaded;
-  $<HTMLButtonElement>('set-colour').disabled = !s.loaded;
+  put(undo, 'disabled', !s.undo);
+  put(redo, 'disabled', !s.redo);
+  put(undo, 'title', s.undo ? `${w.undo}: ${s.undo}` : '');
+  put(redo, 'title', s.redo ? `${w.redo}: ${s.redo}` : '');
+  put($<HTMLButtonElement>('save'), 'disabled', !s.loaded);
+  put($<HTMLButtonElement>('fit'), 'disabled', !s.loaded);
+  put($<HTMLButtonElement>('set-colour'), 'disabled', !s.loaded);
   showEntry();
   const grid = $<HTMLInputElement>('grid');
-  grid.disabled = !s.loaded || s.grid === 'absent';
+  put(grid, 'disabled', !s.loaded || s.grid === 'absent');
   grid.checked = s.grid === 'on';
-  $<HTMLInputElement>('dsp-overlay').disabled = !s.dspLogo;
-  $('daynight-note').hidden = !s.loaded || s.dayNight !== 'differs';
-  $<HTMLButtonElement>('apply').disabled = !s.fitted;
-  $('quality').textContent = !s.fitted ? '' : s.road === 'classic' && s.classic ? w.classicResult(s.classic) : s.quality;
+  put($<HTMLInputElement>('dsp-overlay'), 'disabled', !s.dspLogo);
+  put($('daynight-note'), 'hidden', !s.loaded || s.dayNight !== 'differs');
+  put($<HTMLButtonElement>('apply'), 'disabled', !s.fitted);
+  put($('quality'), 'textContent', !s.fitted ? '' : s.road === 'classic' && s.classic ? w.classicResult(s.classic) : s.quality);
   const result = $<HTMLCanvasElement>('fit-result');
-  if (v.fit) putPicture(result, v.fit);
-  else result.getContext('2d')!.clearRect(0, 0, result.width, result.height);
-  $('status').textContent = s.loaded ? `${s.name}${s.modified ? ` (${w.modified})` : ''}` : w.noFile;
-  $<HTMLButtonElement>('export-bin').disabled = !s.loaded;
-  $<HTMLButtonElement>('export-image').disabled = !s.loaded;
-  $<HTMLButtonElement>('export-logo').disabled = !s.loaded || !s.dspLogo;
+  if (changed('fit-result', pictures.fit)) {
+    if (pictures.fit) putPicture(result, pictures.fit);
+    else result.getContext('2d')!.clearRect(0, 0, result.width, result.height);
+  }
+  put($('status'), 'textContent', s.loaded ? `${s.name}${s.modified ? ` (${w.modified})` : ''}` : w.noFile);
+  put($<HTMLButtonElement>('export-bin'), 'disabled', !s.loaded);
+  put($<HTMLButtonElement>('export-image'), 'disabled', !s.loaded);
+  put($<HTMLButtonElement>('export-logo'), 'disabled', !s.loaded || !s.dspLogo);
   drawTexts(v);
   drawCrop();
   document.body.dataset.frame = JSON.stringify(s.frame);
@@ -235,18 +258,18 @@ function drawTexts(v: View) {
   const has = texts.count > 0;
   $('texts-status').textContent = !v.state.loaded ? '' : texts.refused
     ? texts.refused : [w.textsLoaded(texts.count), texts.stored ? w.textsStored(texts.stored) : ''].filter(Boolean).join(' · ');
-  for (const id of ['search-next', 'text-store', 'export-txt', 'export-tsv']) $<HTMLButtonElement>(id).disabled = !has;
-  $<HTMLInputElement>('text-edit').disabled = !has;
-  $<HTMLInputElement>('import-texts').disabled = !has;
-  $<HTMLButtonElement>('texts-accept').disabled = !texts.stored;
-  $<HTMLButtonElement>('texts-discard').disabled = !texts.stored;
-  $('text-number').textContent = has ? w.textNumber(textPosition + 1) : '';
-  $('text-room').textContent = has && textInfo ? w.textRoom(textInfo.gross, textInfo.net, textInfo.limit) : '';
+  for (const id of ['search-next', 'text-store', 'export-txt', 'export-tsv']) put($<HTMLButtonElement>(id), 'disabled', !has);
+  put($<HTMLInputElement>('text-edit'), 'disabled', !has);
+  put($<HTMLInputElement>('import-texts'), 'disabled', !has);
+  put($<HTMLButtonElement>('texts-accept'), 'disabled', !texts.stored);
+  put($<HTMLButtonElement>('texts-discard'), 'disabled', !texts.stored);
+  put($('text-number'), 'textContent', has ? w.textNumber(textPosition + 1) : '');
+  put($('text-room'), 'textContent', has && textInfo ? w.textRoom(textInfo.gross, textInfo.net, textInfo.limit) : '');
   const warning = $('text-warning');
-  warning.textContent = has && textInfo ? textInfo.warningText : '';
-  warning.className = textInfo && has ? `warning-${textInfo.warning}` : '';
+  put(warning, 'textContent', has && textInfo ? textInfo.warningText : '');
+  put(warning, 'className', textInfo && has ? `warning-${textInfo.warning}` : '');
   const report = $('import-report');
-  report.hidden = !textReport;
+  put(report, 'hidden', !textReport);
   if (textReport) {
     $('report-lines').replaceChildren(...textReport.refused.map((r) => {
       const li = document.createElement('li');
@@ -258,8 +281,8 @@ function drawTexts(v: View) {
       li.append(button);
       return li;
     }));
-    $('report-note').textContent = textReport.note;
-    $('report-summary').textContent = textReport.summary;
+    put($('report-note'), 'textContent', textReport.note);
+    put($('report-summary'), 'textContent', textReport.summary);
   }
 }
 
@@ -302,6 +325,11 @@ async function importTexts(file: File) {
 
 // --- the crop frame over the photo ---
 
+// The chosen photo goes to the worker once, read off the main thread and moved there, and
+// each fit names it by its number: handing the file over at every fit would make the browser
+// look the file up again, with the page waiting. A fit waits until the worker has the photo.
+let photoNumber = 0;
+let photoPosted: Promise<unknown> = Promise.resolve();
 let photoBitmap: ImageBitmap | null = null;  // the photo 320 pixels wide
 let photoSize: [number, number] = [0, 0];     // its own size
 let cropZoom = 1;
@@ -325,7 +353,7 @@ function cropScale(): number {
 
 function drawCrop() {
   const box = $('crop-box');
-  box.hidden = !photoBitmap;
+  put(box, 'hidden', !photoBitmap);
   if (!photoBitmap) return;
   const canvas = $<HTMLCanvasElement>('crop-view');
   const width = 320;
@@ -347,7 +375,13 @@ function drawCrop() {
   context.strokeRect(x, y, w, h);
 }
 
+// The worker decodes the photo and sends it back 320 pixels wide: a full-size photo drawn at
+// every redraw, or scaled here, would hold the page up.
 async function loadPhotoPreview(file: File | undefined) {
+  const number = ++photoNumber;
+  const posted = file ? file.arrayBuffer().then((bytes) => call({ op: 'photo', photo: number, bytes }, [bytes]), () => null)
+    : Promise.resolve(null);
+  photoPosted = posted;
   photoBitmap?.close();
   photoBitmap = null;
   photoSize = [0, 0];
@@ -355,18 +389,15 @@ async function loadPhotoPreview(file: File | undefined) {
   cropCentre = null;
   fittedOnce = false;
   $<HTMLInputElement>('zoom').value = '1';
-  if (file) {
-    try {
-      // Drawn small: a full-size photo drawn at every redraw would hold the page up. The
-      // browser decodes and scales off the main thread.
-      const full = await createImageBitmap(file, { imageOrientation: 'from-image' });
-      photoSize = [full.width, full.height];
-      full.close();
-      photoBitmap = await createImageBitmap(file, { imageOrientation: 'from-image', resizeWidth: 320,
-        resizeHeight: Math.max(1, Math.round((photoSize[1] / photoSize[0]) * 320)), resizeQuality: 'medium' });
-    } catch {
-      photoBitmap = null;
-    }
+  drawCrop();
+  const photo = (await posted)?.photo;
+  if (number !== photoNumber) {
+    photo?.preview.close();
+    return;
+  }
+  if (photo) {
+    photoBitmap = photo.preview;
+    photoSize = photo.size;
   }
   drawCrop();
 }
@@ -429,6 +460,7 @@ function fitSettings(): FitSettings {
 async function fitPhoto() {
   const file = $<HTMLInputElement>('photo').files?.[0];
   if (!file || !view?.state.loaded) return;
+  for (let posted = null; posted !== photoPosted;) await (posted = photoPosted);
   // The fit takes its time in the worker: the page says so and stays usable.
   const section = $('h-photo').closest('section')!;
   const progress = $('fit-busy');
@@ -436,7 +468,7 @@ async function fitPhoto() {
   progress.hidden = false;
   $('fit').setAttribute('aria-busy', 'true');
   try {
-    const reply = await run({ op: 'fit', file, settings: fitSettings() });
+    const reply = await run({ op: 'fit', photo: photoNumber, settings: fitSettings() });
     if (reply.ok) {
       fittedOnce = true;
       cropCentre = frameCentre();
@@ -588,13 +620,21 @@ window.addEventListener('beforeunload', (event) => {
   }
 });
 
+// The page is usable once drawn: a request made before the core has started waits for it in
+// the worker's queue. The service worker caches the files only after the core has started, so
+// the first visit does not fetch everything twice at once.
 translate();
-run({ op: 'init', language }).then((reply) => {
+document.body.dataset.ready = 'true';
+requestAnimationFrame(() => performance.mark('usable'));
+call({ op: 'init', language }).then((reply) => {
   lines = reply.lines ?? new Int32Array();
-  draw(reply.view);
-  document.body.dataset.ready = 'true';
+  if (!view) {
+    view = reply.view;
+    draw(view);
+  }
+  document.body.dataset.core = 'ready';
+  performance.mark('core-ready');
+  if ('serviceWorker' in navigator && import.meta.env.PROD) {
+    navigator.serviceWorker.register('./sw.js').catch(() => {});
+  }
 });
-
-if ('serviceWorker' in navigator && import.meta.env.PROD) {
-  navigator.serviceWorker.register('./sw.js').catch(() => {});
-}

@@ -49,18 +49,13 @@ export interface TextReport {
   summary: string;
 }
 
-export interface Picture {
-  width: number;
-  height: number;
-  rgb: Uint8Array;
-}
+export type PictureSlot = 'startDay' | 'startNight' | 'logoDay' | 'logoNight' | 'fit';
 
 export interface View {
   state: CoreState;
-  start: { day: Picture; night: Picture };
-  logo: { day: Picture; night: Picture };
+  // Only the pictures that changed since the worker's last reply; null: no picture
+  pictures: Partial<Record<PictureSlot, ImageBitmap | null>>;
   palettes: { day: Uint8Array; night: Uint8Array };
-  fit: Picture | null;
 }
 
 export interface FitSettings {
@@ -83,7 +78,8 @@ export type Request =
   | { op: 'colour'; day: boolean; index: number; rgb: [number, number, number] }
   | { op: 'save'; mode: number }
   | { op: 'accept'; mode: number }
-  | { op: 'fit'; file: Blob; settings: FitSettings }
+  | { op: 'photo'; photo: number; bytes: ArrayBuffer }  // a chosen photo file and the page's number for it
+  | { op: 'fit'; photo: number; settings: FitSettings }
   | { op: 'apply' }
   | { op: 'textInfo'; position: number; overlong: boolean }
   | { op: 'textStore'; position: number; text: string; overlong: boolean }
@@ -106,6 +102,7 @@ export interface Reply {
   info?: TextInfo | null;
   hit?: number;        // the row a search found, -1 for none
   report?: TextReport | null;
+  photo?: { size: [number, number]; preview: ImageBitmap };  // a chosen photo: its size, a copy 320 pixels wide
   // a photo the browser could not decode and not of a format it takes: its format, if known,
   // and the formats it takes
   unknownFormat?: { format: string | null; formats: string[] };

@@ -2,7 +2,7 @@
 // page draws next, so fitting a photo never blocks the page.
 import createZarvelo, { type ZarveloCore } from './core/zarvelo.mjs';
 import wasmUrl from './core/zarvelo.wasm?url';
-import type { FitSettings, Picture, Reply, Request, View } from './protocol';
+import type { FitSettings, PictureSlot, Reply, Request, View } from './protocol';
 import { commonFormats, isBmp, pictureFormat, type PictureFormat } from './files';
 import { probes } from './probes';
 
@@ -14,24 +14,63 @@ function copyIn(core: ZarveloCore, bytes: Uint8Array): number {
   return ptr;  // the core frees it
 }
 
-function picture(core: ZarveloCore, ptr: number): Picture {
-  const width = core._zv_preview_size(0);
-  const height = core._zv_preview_size(1);
-  return { width, height, rgb: core.HEAPU8.slice(ptr, ptr + width * height * 3) };
+// The pictures the page shows, each sent again only when its pixels changed: a fit changes
+// the result alone, so the page redraws nothing else.
+const lastSent = new Map<PictureSlot, { width: number; rgb: Uint8Array }>();
+
+function toBitmap(width: number, height: number, rgb: Uint8Array): Promise<ImageBitmap> {
+  const rgba = new Uint8ClampedArray(width * height * 4);
+  for (let i = 0, j = 0; i < rgb.length; i += 3, j += 4) {
+    rgba[j] = rgb[i];
+    rgba[j + 1] = rgb[i + 1];
+    rgba[j + 2] = rgb[i + 2];
+    rgba[j + 3] = 255;
+  }
+  return createImageBitmap(new ImageData(rgba, width, height), { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
 }
 
-function view(core: ZarveloCore): View {
+function same(a: Uint8Array, b: Uint8Array): boolean {
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < b.length; ++i) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+// Reads the picture the core just handed out (its buffer is reused by the next call).
+// A null pointer: no picture.
+function take(core: ZarveloCore, slot: PictureSlot, ptr: number, changed: [PictureSlot, number, number, Uint8Array][]) {
+  const width = ptr ? core._zv_preview_size(0) : 0;
+  const height = ptr ? core._zv_preview_size(1) : 0;
+  const rgb = core.HEAPU8.subarray(ptr, ptr + width * height * 3);
+  const last = lastSent.get(slot);
+  if (last && last.width === width && same(last.rgb, rgb)) return;
+  const copy = rgb.slice();
+  lastSent.set(slot, { width, rgb: copy });
+  changed.push([slot, width, height, copy]);
+}
+
+async function view(core: ZarveloCore): Promise<[View, Transferable[]]> {
   const state = JSON.parse(core.UTF8ToString(core._zv_state()));
-  return {
+  const changed: [PictureSlot, number, number, Uint8Array][] = [];
+  take(core, 'startDay', core._zv_preview(0, 1), changed);
+  take(core, 'startNight', core._zv_preview(0, 0), changed);
+  take(core, 'logoDay', core._zv_preview(1, 1), changed);
+  take(core, 'logoNight', core._zv_preview(1, 0), changed);
+  take(core, 'fit', state.fitted ? core._zv_fit_preview() : 0, changed);
+  const pictures: View['pictures'] = {};
+  const transfer: Transferable[] = [];
+  for (const [slot, width, height, rgb] of changed) {
+    const bitmap = width && height ? await toBitmap(width, height, rgb) : null;
+    pictures[slot] = bitmap;
+    if (bitmap) transfer.push(bitmap);
+  }
+  return [{
     state,
-    start: { day: picture(core, core._zv_preview(0, 1)), night: picture(core, core._zv_preview(0, 0)) },
-    logo: { day: picture(core, core._zv_preview(1, 1)), night: picture(core, core._zv_preview(1, 0)) },
+    pictures,
     palettes: {
       day: core.HEAPU8.slice(core._zv_palette(1), core._zv_palette(1) + 768),
       night: core.HEAPU8.slice(core._zv_palette(0), core._zv_palette(0) + 768),
     },
-    fit: state.fitted ? picture(core, core._zv_fit_preview()) : null,
-  };
+  }, transfer];
 }
 
 async function decode(file: Blob): Promise<ImageData | null> {
@@ -72,14 +111,34 @@ async function undecodable(core: ZarveloCore, bytes: Uint8Array): Promise<Pick<R
   return { ok: false, unknownFormat: { format, formats } };
 }
 
-async function fit(core: ZarveloCore, file: Blob, s: FitSettings): Promise<Pick<Reply, 'ok' | 'unknownFormat'>> {
-  const bytes = new Uint8Array(await file.arrayBuffer());
+// The chosen photo, handed over once when chosen and decoded then: each fit of a moved or
+// zoomed frame fits it without decoding the file again.
+let source: { photo: number; bytes: Uint8Array; image: ImageData | null } | null = null;
+
+// Takes the chosen photo; answers with its size and a copy 320 pixels wide that the page
+// draws under the crop frame (none when the browser cannot decode it).
+async function takePhoto(photo: number, buffer: ArrayBuffer): Promise<Pick<Reply, 'ok' | 'photo'>> {
+  const bytes = new Uint8Array(buffer);
+  const image = await decode(new Blob([buffer]));
+  source = { photo, bytes, image: isBmp(bytes) ? null : image };
+  if (!image) return { ok: true };
+  const height = Math.max(1, Math.round((image.height / image.width) * 320));
+  const preview = await createImageBitmap(image, { resizeWidth: 320, resizeHeight: height, resizeQuality: 'medium' });
+  return { ok: true, photo: { size: [image.width, image.height], preview } };
+}
+
+async function fit(core: ZarveloCore, photo: number, s: FitSettings): Promise<Pick<Reply, 'ok' | 'unknownFormat'>> {
+  if (source?.photo !== photo) return { ok: core._zv_photo_undecodable() === 1 };
+  const { bytes, image } = source;
   if (isBmp(bytes)) {
     return { ok: core._zv_fit_bmp(copyIn(core, bytes), bytes.length, s.target, s.mode, s.colours, s.background,
       s.zoom, s.centre ? s.centre[0] : -1, s.centre ? s.centre[1] : -1) === 1 };
   }
-  const image = await decode(file);
   if (!image) return undecodable(core, bytes.subarray(0, 16));
+  return fitDecoded(core, image, s);
+}
+
+function fitDecoded(core: ZarveloCore, image: ImageData, s: FitSettings): Pick<Reply, 'ok'> {
   const rgba = new Uint8Array(image.data.buffer, image.data.byteOffset, image.data.byteLength);
   return { ok: core._zv_fit_photo(copyIn(core, rgba), image.width, image.height, s.target, s.mode, s.colours,
     s.background, s.zoom, s.centre ? s.centre[0] : -1, s.centre ? s.centre[1] : -1) === 1 };
@@ -121,7 +180,8 @@ async function handle(core: ZarveloCore, request: Request): Promise<Omit<Reply, 
       return { ok: true, bytes: core.HEAPU8.slice(ptr, ptr + core._zv_saved_size()) };
     }
     case 'accept': return { ok: core._zv_accept_saved(request.mode) === 1 };
-    case 'fit': return fit(core, request.file, request.settings);
+    case 'photo': return takePhoto(request.photo, request.bytes);
+    case 'fit': return fit(core, request.photo, request.settings);
     case 'apply': return { ok: core._zv_apply_fit() === 1 };
     case 'textInfo': return { ok: true, info: JSON.parse(core.UTF8ToString(core._zv_text_info(request.position, request.overlong ? 1 : 0))) };
     case 'textStore': {
@@ -170,13 +230,14 @@ self.onmessage = (event: MessageEvent<{ id: number; request: Request }>) => {
     const core = await ready;
     const { id, request } = event.data;
     const result = await handle(core, request);
-    const reply: Reply = { id, ...result, message: core.UTF8ToString(core._zv_message()), view: view(core) };
+    const [shown, transfer] = await view(core);
+    const reply: Reply = { id, ...result, message: core.UTF8ToString(core._zv_message()), view: shown };
     if (reply.view.state.texts.generation !== textsSent) {
       textsSent = reply.view.state.texts.generation;
       reply.rows = JSON.parse(core.UTF8ToString(core._zv_text_rows()));
     }
-    const transfer: Transferable[] = [];
     if (reply.bytes) transfer.push(reply.bytes.buffer);
+    if (reply.photo) transfer.push(reply.photo.preview);
     (self as unknown as Worker).postMessage(reply, transfer);
   });
 };
