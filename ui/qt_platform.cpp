@@ -105,6 +105,16 @@ bool QtPlatform::askToDiscard(const std::string& text) {
     return box.clickedButton() == discard;
 }
 
+bool QtPlatform::askToConfirm(const std::string& text, const std::string& action) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Zarvelo"), fromUtf8(text), QMessageBox::NoButton, parent_);
+    QPushButton* confirm = box.addButton(fromUtf8(action), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(tr("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == confirm;
+}
+
 void QtPlatform::beep() { QApplication::beep(); }
 
 void QtPlatform::openLink(const std::string& url) {

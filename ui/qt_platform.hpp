@@ -24,6 +24,7 @@ public:
     void message(const std::string& text) override;
     SaveChoice askToSave(const std::string& text) override;
     bool askToDiscard(const std::string& text) override;
+    bool askToConfirm(const std::string& text, const std::string& action) override;
     void beep() override;
     void openLink(const std::string& url) override;
 

@@ -31,6 +31,9 @@ public:
     // A modal question with "Verwerfen" and "Abbrechen" before a window throws away what the
     // user has not accepted; true: discard. Enter and closing it keep the changes.
     virtual bool askToDiscard(const std::string& text) = 0;
+    // A modal question with a button named `action` and "Abbrechen"; true: do it. Enter and
+    // closing it cancel.
+    virtual bool askToConfirm(const std::string& text, const std::string& action) = 0;
     virtual void beep() = 0;
     virtual void openLink(const std::string& url) = 0;
 };

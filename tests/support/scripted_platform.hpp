@@ -27,6 +27,9 @@ public:
     // The "discard?" questions asked, and their answers (empty queue: "Abbrechen").
     std::vector<std::string> discardQuestions;
     std::deque<bool> discardAnswers;
+    // The questions before an action, and their answers (empty queue: "Abbrechen").
+    std::vector<std::string> confirmQuestions;
+    std::deque<bool> confirmAnswers;
     int beeps = 0;
 
     void answerOpen(std::optional<std::string> path) { openAnswers.push_back(std::move(path)); }
@@ -54,6 +57,13 @@ public:
         const bool discard = discardAnswers.front();
         discardAnswers.pop_front();
         return discard;
+    }
+    bool askToConfirm(const std::string& text, const std::string&) override {
+        confirmQuestions.push_back(text);
+        if (confirmAnswers.empty()) return false;
+        const bool confirmed = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return confirmed;
     }
     void beep() override { ++beeps; }
     void openLink(const std::string& url) override { links.push_back(url); }

@@ -783,6 +783,37 @@ TEST_F(TextEditorTest, LoadingFollowsTheOverlongChoiceOfTheMoment) {
     EXPECT_EQ(w->importReport()->reportList->count(), 0);
 }
 
+TEST_F(TextEditorTest, AFileThatIsUtf8ButForAFewBytesIsReadAsWindows1252OnlyWhenChosen) {
+    loadTexts({{0x48, 0x61, 0x75, 0x73, 0x00, 0xFF, 0xFF, 0xFF}, {0x45, 0x6E, 0x64, 0x65, 0x00, 0xFF}});
+    open();
+    const Bytes entry0 = entryAt(0), entry1 = entryAt(1);
+    TempDir dir;
+    // "Hä" in UTF-8, then "Öl" with a stray Windows-1252 byte.
+    writeFile(dir.file("x.TXT"), Bytes{'H', 0xC3, 0xA4, '\n', 0xD6, 'l', '\n'});
+
+    platform.answerOpen(dir.file("x.TXT"));
+    w->P_Texte_laden->click();  // the question is answered "Abbrechen"
+    ASSERT_EQ(platform.confirmQuestions.size(), 1u);
+    EXPECT_NE(platform.confirmQuestions[0].find("x.TXT"), std::string::npos) << platform.confirmQuestions[0];
+    EXPECT_NE(platform.confirmQuestions[0].find("0xD6"), std::string::npos) << platform.confirmQuestions[0];
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(w->LB_Texte->item(0)->text(), QStringLiteral("Haus"));
+    EXPECT_EQ(w->LB_Texte->item(1)->text(), QStringLiteral("Ende"));
+    EXPECT_EQ(w->importReport(), nullptr);
+    EXPECT_EQ(entryAt(0), entry0);
+    EXPECT_EQ(entryAt(1), entry1);
+
+    platform.confirmAnswers.push_back(true);
+    platform.answerOpen(dir.file("x.TXT"));
+    w->P_Texte_laden->click();
+    EXPECT_EQ(platform.confirmQuestions.size(), 2u);
+    EXPECT_TRUE(platform.messages.empty());
+    // Read as Windows-1252 throughout, as chosen: the UTF-8 pair is no "ä" then.
+    EXPECT_EQ(w->LB_Texte->item(1)->text(), QStringLiteral("Öl"));
+    EXPECT_NE(w->LB_Texte->item(0)->text(), QStringLiteral("Hä"));
+    ASSERT_NE(w->importReport(), nullptr);
+}
+
 TEST_F(TextEditorTest, ARefusedOrCancelledFileChangesNothing) {
     loadTexts({{0x48, 0x61, 0x75, 0x73, 0x00, 0xFF, 0xFF, 0xFF}, {0x45, 0x6E, 0x64, 0x65, 0x00}});
     open();
