@@ -1,8 +1,9 @@
 // The photo window's waits with a 24-megapixel JPEG (bench/photo_window_bench.sh makes one):
 // the time from choosing the photo to the first preview, to a new preview after a frame move
-// and after a change of the colour count only, as medians; and the peak memory of reading
-// the photo into the session, measured in a child process. Targets: first preview at most
-// 350 ms, a new preview at most 150 ms, peak memory at most 2.5 times one 24-bit copy.
+// and after a change of the colour count only, as medians; the crop frame's redraw after a
+// mouse move; and the peak memory of reading the photo into the session, measured in a child
+// process. Targets: first preview at most 350 ms, a new preview at most 150 ms, the crop frame
+// redrawn within 20 ms, peak memory at most 2.5 times one 24-bit copy.
 //
 //   photo_window_bench PHOTO.jpg [RUNS]
 #include "graphics/photo_road.hpp"
@@ -12,6 +13,7 @@
 #include "ui/photo_fit_dialog.hpp"
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTimer>
 #define WITH_WINDOW 1
 #endif
@@ -143,20 +145,24 @@ int main(int argc, char** argv) {
     first.clear();
     moved.clear();
     colours.clear();
+    std::vector<double> whole, redraw;
     for (int i = 0; i < runs; ++i) {
         const auto start = Clock::now();
-        PhotoFitDialog d([path] { return loadPhotoFile(path); }, editor, PhotoSettings{}, {});
-        auto settled = [&] {
+        PhotoFitDialog d([path](const PhotoFitDialog::PreviewSink& look) { return loadPhotoFile(path, look); }, editor,
+                         PhotoSettings{}, {});
+        // Sleeps until an event comes, as exec() does: a busy loop here would take the cores
+        // the background work needs.
+        auto waitFor = [&](auto done) {
             QElapsedTimer clock;
             clock.start();
-            // Sleeps until an event comes, as exec() does: a busy loop here would take the
-            // cores the background work needs.
-            while ((d.loading() || d.busy()) && clock.elapsed() < 60000)
-                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            return !d.loading() && !d.busy();
+            while (!done() && clock.elapsed() < 60000) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            return done();
         };
-        if (!settled()) return 1;
+        auto settled = [&] { return waitFor([&] { return !d.loading() && !d.busy(); }); };
+        if (!waitFor([&] { return d.previewShown() || !d.loading(); })) return 1;
         first.push_back(ms(start));
+        if (!settled()) return 1;
+        whole.push_back(ms(start));
         const auto move = Clock::now();
         emit d.cropView->frameDragged(40, 25);
         settled();
@@ -165,9 +171,33 @@ int main(int argc, char** argv) {
         d.coloursSpin->setValue(d.coloursSpin->value() - 10);
         settled();
         colours.push_back(ms(count));
+
+        // The crop frame under the mouse: a move event sent to the view, until its paint is done
+        // (the view shown, so the paint is real). Each move is one pass of the event loop.
+        d.show();
+        QApplication::processEvents();
+        CropView* view = d.cropView;
+        QPointF at(view->width() / 2.0, view->height() / 2.0);
+        QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &press);
+        for (int step = 0; step < 20; ++step) {
+            at += QPointF(step % 2 ? -3 : 4, 2);
+            const auto before = Clock::now();
+            QMouseEvent moveEvent(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &moveEvent);
+            view->repaint();
+            redraw.push_back(ms(before));
+            QApplication::processEvents();
+        }
+        QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &release);
+        settled();
+        d.hide();
     }
-    std::printf("window (median of %d): first preview %.0f ms, after a frame move %.0f ms, after a colour count %.0f ms\n",
-                runs, median(first), median(moved), median(colours));
+    std::printf("window (median of %d): first preview %.0f ms, the photo read and fitted %.0f ms, after a frame move %.0f ms, "
+                "after a colour count %.0f ms\n",
+                runs, median(first), median(whole), median(moved), median(colours));
+    std::printf("crop frame redraw after a mouse move (median of %zu): %.1f ms\n", redraw.size(), median(redraw));
 #endif
     return 0;
 }

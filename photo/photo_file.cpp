@@ -6,6 +6,8 @@
 #include "photo/heif_photo.hpp"
 #include "photo/jxl_photo.hpp"
 #include "photo/quiet_console.hpp"
+#include "workspace/file_io.hpp"
+#include "workspace/messages.hpp"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -157,6 +159,37 @@ const PhotoDecoder& PhotoReaders::decoderFor(ByteView bytes) const {
 }
 
 Result<Photo> loadPhotoFile(const std::string& path) { return loadPhotoFile(path, PhotoReaders{}); }
+
+namespace {
+
+// The checks the photo road makes before it decodes a JPEG, so a first look never costs
+// what the full decode would refuse.
+bool jpegPassesChecks(ByteView bytes, const PhotoDecoder& decoder) {
+    if (decoder.format(bytes) != PhotoFormat::Jpeg) return false;
+    if (!jpegComplete(bytes) || jpegScanCount(bytes) > kMaxJpegScans) return false;
+    const std::optional<PhotoSize> size = decoder.headerSize(bytes);
+    if (!size || !checkPhotoSize(size->width, size->height).ok()) return false;
+    return jpegDataHoldsFrame(bytes);
+}
+
+}  // namespace
+
+Result<Photo> loadPhotoFile(const std::string& path, const std::function<void(PhotoPreview)>& preview) {
+    if (preview) {
+        const Result<Bytes> file = readWholeFile(path, kMaxPhotoFileSize, Message(WorkspaceMessage::PhotoFileTooLarge));
+        const QtPhotoDecoder qt;
+        if (file.ok() && jpegPassesChecks(file.value(), qt)) {
+            QImageIOHandler::Transformations turn;
+            {
+                Reader reader(file.value());
+                turn = reader->transformation();
+            }
+            if (std::optional<PhotoPreview> look = decodeJpegPreview(file.value(), kPhotoPreviewSide, turn))
+                preview(std::move(*look));
+        }
+    }
+    return loadPhotoFile(path);
+}
 
 const char* photoFileFilter() {
     return "Bilder (*.jpg *.jpeg *.png *.bmp *.gif *.webp *.tif *.tiff *.heic *.heif *.avif *.jxl "

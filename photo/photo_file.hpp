@@ -7,8 +7,10 @@
 
 #include "flash/result.hpp"
 #include "graphics/photo_scale.hpp"
+#include "photo/jpeg_preview.hpp"
 #include "workspace/photo_file.hpp"
 
+#include <functional>
 #include <string>
 
 namespace zarvelo {
@@ -38,6 +40,13 @@ private:
 // the file. Transparency is kept in the photo's alpha bytes, so the background colour can
 // change afterwards (Photo::over, scalePhoto).
 Result<Photo> loadPhotoFile(const std::string& path);
+
+// Long side a first look keeps at least: twice the unit's picture, and enough to draw.
+inline constexpr int kPhotoPreviewSide = 640;
+
+// As above; a large JPEG that passes the photo road's checks is first decoded small
+// (decodeJpegPreview) and handed to `preview`, before the full decode starts.
+Result<Photo> loadPhotoFile(const std::string& path, const std::function<void(PhotoPreview)>& preview);
 
 // The open dialog's filter for photos ("Beschreibung (*.EXT ...)|*.EXT;...").
 const char* photoFileFilter();

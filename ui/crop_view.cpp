@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -21,6 +20,7 @@ CropView::CropView(QWidget* parent) : QWidget(parent) {
 
 void CropView::setPhoto(const QImage& preview, QSize sourceSize) {
     preview_ = preview;
+    drawn_ = QPixmap();
     sourceSize_ = sourceSize;
     update();
 }
@@ -51,22 +51,28 @@ QPointF CropView::origin() const {
 QPointF CropView::toWidget(QPointF source) const { return origin() + source * scale(); }
 QPointF CropView::toSource(QPointF widget) const { return (widget - origin()) / scale(); }
 
+const QPixmap& CropView::drawn(QSize size) {
+    if (drawn_.size() != size && !preview_.isNull() && !size.isEmpty())
+        drawn_ = QPixmap::fromImage(preview_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    return drawn_;
+}
+
 void CropView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), kSurround);
     if (sourceSize_.isEmpty()) return;
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setRenderHint(QPainter::Antialiasing);
     const QRectF frame(toWidget({frame_.x, frame_.y}), toWidget({frame_.x + frame_.width, frame_.y + frame_.height}));
-    const QRectF photo(toWidget({0, 0}), toWidget(QPointF(sourceSize_.width(), sourceSize_.height())));
+    const QRect photo = QRectF(toWidget({0, 0}), toWidget(QPointF(sourceSize_.width(), sourceSize_.height()))).toRect();
     p.fillRect(frame, background_);  // the border "einpassen" leaves
-    p.drawImage(photo, preview_);
+    p.drawPixmap(photo.topLeft(), drawn(photo.size()));
     // Outside the frame the photo is dimmed: that part is cut away.
-    QPainterPath outside;
-    outside.addRect(QRectF(rect()));
-    QPainterPath inside;
-    inside.addRect(frame);
-    p.fillPath(outside.subtracted(inside), QColor(0, 0, 0, 150));
+    const QColor dim(0, 0, 0, 150);
+    const QRectF all(rect());
+    p.fillRect(QRectF(all.left(), all.top(), all.width(), frame.top() - all.top()), dim);
+    p.fillRect(QRectF(all.left(), frame.bottom(), all.width(), all.bottom() - frame.bottom()), dim);
+    p.fillRect(QRectF(all.left(), frame.top(), frame.left() - all.left(), frame.height()), dim);
+    p.fillRect(QRectF(frame.right(), frame.top(), all.right() - frame.right(), frame.height()), dim);
+    p.setRenderHint(QPainter::Antialiasing);
     // Thirds help to place the subject.
     p.setPen(QPen(QColor(255, 255, 255, 90), 1));
     for (int i = 1; i < 3; ++i) {

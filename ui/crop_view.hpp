@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
 #include <QPointF>
 #include <QWidget>
 
@@ -41,7 +42,11 @@ private:
     QPointF origin() const;
     QRectF bounds() const;  // source and frame together, in source pixels
 
+    // The photo scaled once to the size it is drawn at: a frame move redraws without scaling.
+    const QPixmap& drawn(QSize size);
+
     QImage preview_;
+    QPixmap drawn_;
     QSize sourceSize_;
     CropFrame frame_;
     QColor background_ = Qt::black;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPromise>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -99,6 +100,11 @@ PhotoFitDialog::PhotoFitDialog(PhotoFitSession session, QWidget* parent) : Fixed
 
 PhotoFitDialog::PhotoFitDialog(std::function<Result<Photo>()> load, const StartImageEditor& editor,
                                const PhotoSettings& settings, const QString& note, QWidget* parent)
+    : PhotoFitDialog(PhotoLoader([load = std::move(load)](const PreviewSink&) { return load(); }), editor, settings, note,
+                     parent) {}
+
+PhotoFitDialog::PhotoFitDialog(PhotoLoader load, const StartImageEditor& editor, const PhotoSettings& settings,
+                               const QString& note, QWidget* parent)
     : FixedDialog(parent), editor_(&editor), settings_(settings) {
     setUpWindow();
     if (!note.isEmpty()) {
@@ -113,18 +119,32 @@ PhotoFitDialog::PhotoFitDialog(std::function<Result<Photo>()> load, const StartI
                                                       dspLogoButton, fillButton, fitButton, stretchButton})
         w->setEnabled(false);
     photoBusy_->showText(tr("Foto wird gelesen …"));
+    connect(&loader_, &QFutureWatcher<Loaded>::resultReadyAt, this, &PhotoFitDialog::loadResultReady);
     connect(&loader_, &QFutureWatcher<Loaded>::finished, this, &PhotoFitDialog::loadFinished);
-    const Rgb background = settings.background;
-    loader_.setFuture(QtConcurrent::run([load = std::move(load), background] {
+    loader_.setFuture(QtConcurrent::run([load = std::move(load), editor, settings](QPromise<Loaded>& promise) {
+        // The first look and its fit come first, from the small decode; then the photo.
+        const PreviewSink look = [&](PhotoPreview small) {
+            Loaded loaded;
+            loaded.firstLook = true;
+            loaded.fullSize = QSize(small.fullWidth, small.fullHeight);
+            const double factor = static_cast<double>(small.fullWidth) / std::max(1, small.photo.picture.width);
+            loaded.pyramid = std::make_shared<const PhotoPyramid>(std::move(small.photo));
+            loaded.preview = previewOf(*loaded.pyramid, settings.background);
+            const PhotoFitSession session = photoSession(loaded.pyramid, editor, settings);
+            const CropFrame f = session.frame();
+            loaded.frame = {f.x * factor, f.y * factor, f.width * factor, f.height * factor};
+            loaded.fit = session.fit();
+            promise.addResult(std::move(loaded));
+        };
         Loaded loaded;
-        Result<Photo> photo = load();
+        Result<Photo> photo = load(look);
         if (!photo.ok()) {
             loaded.failure = photo.message();
-            return loaded;
+        } else {
+            loaded.pyramid = std::make_shared<const PhotoPyramid>(std::move(photo).value());
+            loaded.preview = previewOf(*loaded.pyramid, settings.background);
         }
-        loaded.pyramid = std::make_shared<const PhotoPyramid>(std::move(photo).value());
-        loaded.preview = previewOf(*loaded.pyramid, background);
-        return loaded;
+        promise.addResult(std::move(loaded));
     }));
 }
 
@@ -205,11 +225,24 @@ void PhotoFitDialog::setUpWindow() {
     connect(&watcher_, &QFutureWatcher<FitOutcome>::finished, this, &PhotoFitDialog::fitFinished);
 }
 
+void PhotoFitDialog::loadResultReady(int index) {
+    if (!loading_) return;
+    const Loaded look = loader_.resultAt(index);
+    if (!look.firstLook) return;
+    cropView->setPhoto(look.preview, look.fullSize);
+    cropView->setFrame(look.frame, toQColor(settings_.background));
+    showResult(look.fit);
+    colourCountLabel->setText(tr("%1, erster Blick …").arg(colourCountLabel->text()));
+    previewShown_ = true;
+}
+
 void PhotoFitDialog::loadFinished() {
-    if (!loading_ || loader_.future().resultCount() == 0) return;
+    const int count = loader_.future().resultCount();
+    if (!loading_ || count == 0) return;
+    Loaded loaded = loader_.resultAt(count - 1);
+    if (loaded.firstLook) return;  // the load stopped before its end
     loading_ = false;
     photoBusy_->hide();
-    Loaded loaded = loader_.result();
     loader_.setFuture(QFuture<Loaded>());  // the pixels live on in the session only
     if (!loaded.pyramid) {
         loadFailure_ = loaded.failure;
@@ -360,6 +393,7 @@ void PhotoFitDialog::fitFinished() {
         shownGeneration_ = generation_;
         shownSession_ = *session_;
         showResult(shown_);
+        previewShown_ = true;
     }
     if (rerun_ && !cancelled_) {
         rerun_ = false;

@@ -7,6 +7,7 @@
 
 #include "graphics/photo_fit_session.hpp"
 #include "graphics/photo_road.hpp"
+#include "photo/jpeg_preview.hpp"
 #include "ui/window_frame.hpp"
 #include "ui_photo_fit_dialog.h"
 
@@ -34,9 +35,20 @@ public:
     // starts from `settings`. `note` says in one line why the picture came here.
     PhotoFitDialog(std::function<Result<Photo>()> load, const StartImageEditor& editor, const PhotoSettings& settings,
                    const QString& note, QWidget* parent = nullptr);
+    // As above, with a loader that may hand a first look (a small decode) to its argument
+    // before the photo is there: the window shows it and its fit at once, marked as a first
+    // look, and replaces both when the photo is read. Nothing of it is ever accepted.
+    using PreviewSink = std::function<void(PhotoPreview)>;
+    using PhotoLoader = std::function<Result<Photo>(const PreviewSink&)>;
+    PhotoFitDialog(PhotoLoader load, const StartImageEditor& editor, const PhotoSettings& settings, const QString& note,
+                   QWidget* parent = nullptr);
     ~PhotoFitDialog() override;
 
     bool loading() const { return loading_; }
+    // Something of the photo and a fitted picture are on screen (the first look or better).
+    bool previewShown() const { return previewShown_; }
+    // The first look is shown and the photo still being read.
+    bool showingFirstLook() const { return loading_ && previewShown_; }
     // Why the photo could not be read; the window closed itself then.
     const std::optional<std::string>& loadFailure() const { return loadFailure_; }
     QString note() const;
@@ -78,6 +90,7 @@ private:
     void setUpWindow();
     void startSession(PhotoFitSession session, QImage preview);
     void loadFinished();
+    void loadResultReady(int index);
     void showSettings();
     void changed();
     void refresh();
@@ -95,6 +108,11 @@ private:
         std::shared_ptr<const PhotoPyramid> pyramid;
         QImage preview;
         std::string failure;
+        // A first look: the photo's full size, the frame in its pixels and the look's fit.
+        bool firstLook = false;
+        QSize fullSize;
+        CropFrame frame;
+        PhotoFitResult fit;
     };
 
     const StartImageEditor* editor_ = nullptr;
@@ -108,6 +126,7 @@ private:
     QFutureWatcher<FitOutcome> watcher_;
     std::shared_ptr<std::atomic<unsigned>> latest_ = std::make_shared<std::atomic<unsigned>>(0);
     bool loading_ = false;
+    bool previewShown_ = false;
     std::optional<std::string> loadFailure_;
     unsigned generation_ = 0;         // counts the changes of frame and settings
     unsigned shownGeneration_ = 0;    // what the shown result belongs to

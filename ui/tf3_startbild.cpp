@@ -291,7 +291,8 @@ void TF3_Startbild::S_Foto_anpassenClick() {
 void TF3_Startbild::fitPhoto(const std::string& path, const QString& note) {
     // The dialog opens at once and reads the photo in the background; it starts from the
     // settings zarvelo-cli uses without options.
-    PhotoFitDialog dialog([path] { return loadPhotoFile(path); }, editor_, PhotoSettings{}, note, this);
+    PhotoFitDialog dialog([path](const PhotoFitDialog::PreviewSink& look) { return loadPhotoFile(path, look); }, editor_,
+                          PhotoSettings{}, note, this);
     dialog.setDiscardQuestion([this] {
         return platform_.askToDiscard(
             tr("Der angepasste Bildausschnitt wurde noch nicht übernommen. Soll er verworfen werden?").toStdString());

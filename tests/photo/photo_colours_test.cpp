@@ -3,6 +3,7 @@
 // turn after the conversion. The files are made at test time by the encoders and ImageMagick;
 // a missing tool skips its case. The colours are measured as the mean CIEDE2000 distance to
 // ImageMagick's (lcms2) conversion of the same file.
+#include "graphics/photo_pyramid.hpp"
 #include "photo/photo_file.hpp"
 #include "test_files.hpp"
 
@@ -238,6 +239,43 @@ TEST_F(PhotoColoursTest, TurnedAndExifMarkedPhotosAreConvertedToo) {
     const Result<Photo> loaded = loadPhotoFile(path);
     ASSERT_TRUE(loaded.ok()) << loaded.message();
     EXPECT_LT(meanDeltaE(loaded->picture, rawPixels(plain)), 0.05);
+}
+
+// A first look, decoded small, has the photo's colours and turn: it stays near the halving of
+// the full decode, far from the unconverted pixels.
+TEST_F(PhotoColoursTest, FirstLookHasTheColoursAndTurnOfThePhoto) {
+    const std::string adobe = cube("big.jpg", "-filter point -resize 1600x1200! -profile " + kSrgb + " -profile " + kAdobe + " -quality 98");
+    const std::string plain = cube("bigplain.jpg", "-filter point -resize 1600x1200! -profile " + kSrgb + " -profile " + kAdobe +
+                                                       " +profile icc -quality 98");
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"profile, turned clockwise", withExif(test::readFile(adobe), 6, false)},
+        {"EXIF says Adobe RGB", withExif(test::readFile(plain), 1, true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("look.jpg");
+        test::writeFile(path, c.file);
+        std::optional<PhotoPreview> look;
+        const Result<Photo> loaded = loadPhotoFile(path, [&](PhotoPreview p) { look = std::move(p); });
+        ASSERT_TRUE(loaded.ok()) << loaded.message();
+        ASSERT_TRUE(look.has_value());
+        const RgbImage full = halved(*loaded).picture;
+        ASSERT_EQ(look->photo.picture.width, full.width);
+        ASSERT_EQ(look->photo.picture.height, full.height);
+        const double dE = meanDeltaE(look->photo.picture, full);
+        Photo raw;
+        raw.picture = rawPixels(path);  // neither converted nor turned
+        const RgbImage rawHalf = halved(raw).picture;
+        std::printf("%s: first look mean dE00 %.3f to the full decode\n", c.name, dE);
+        EXPECT_LT(dE, 1.0);
+        if (rawHalf.width == full.width) {
+            EXPECT_GT(meanDeltaE(look->photo.picture, rawHalf), 2.0);
+        }
+    }
 }
 
 // The files the libraries read, made by their own encoders from an Adobe RGB picture with its

@@ -354,6 +354,45 @@ TEST_F(PhotoFileTest, BrokenFilesAreRefusedQuietly) {
     }
 }
 
+// A large JPEG shows a first look decoded small before the full decode; only a file the photo
+// road would decode gets one, and the photo read afterwards is the one without a look.
+TEST_F(PhotoFileTest, LargeJpegsGiveAFirstLookFirst) {
+    const Bytes large = encoded(halves(1600, 1200), "jpg", 90);
+    Bytes cut(large.begin(), large.begin() + static_cast<std::ptrdiff_t>(large.size() / 2));
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool look;
+    };
+    const Case cases[] = {
+        {"large JPEG turned clockwise", withExifOrientation(large, 6), true},
+        {"small JPEG", encoded(halves(400, 300), "jpg", 90), false},
+        {"large PNG", encoded(halves(1600, 1200), "png"), false},
+        {"JPEG cut in half", cut, false},
+        {"JPEG claiming twice its height", withFrameHeight(large, 2400), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = put("look.img", c.bytes);
+        std::vector<PhotoPreview> looks;
+        const Result<Photo> loaded = loadPhotoFile(path, [&](PhotoPreview look) { looks.push_back(std::move(look)); });
+        const Result<Photo> plain = loadPhotoFile(path);
+        ASSERT_EQ(loaded.ok(), plain.ok());
+        if (plain.ok()) EXPECT_EQ(loaded->picture, plain->picture);
+        else EXPECT_EQ(loaded.message(), plain.message());
+        ASSERT_EQ(looks.size(), c.look ? 1u : 0u);
+        if (!c.look) continue;
+        // 1/2 keeps the long side at least kPhotoPreviewSide; turned as the photo is.
+        const PhotoPreview& look = looks.front();
+        EXPECT_EQ(look.fullWidth, 1200);
+        EXPECT_EQ(look.fullHeight, 1600);
+        EXPECT_EQ(look.photo.picture.width, 600);
+        EXPECT_EQ(look.photo.picture.height, 800);
+        EXPECT_TRUE(reddish(look.photo.picture.at(300, 100)));
+        EXPECT_TRUE(bluish(look.photo.picture.at(300, 700)));
+    }
+}
+
 // The pixel count decides, whatever the depth: 16 bits a channel just under the limit is read
 // (the toolkit's own allocation limit would refuse it as damaged), one row more is refused by size.
 TEST_F(PhotoFileTest, SixteenBitPhotosUpToThePixelLimit) {

@@ -20,6 +20,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace zarvelo;
@@ -390,6 +395,49 @@ TEST_F(PhotoFitTest, TheWindowNeverWaitsAndGivesWhatTheCoreRoadGives) {
     core.moveFrame(150, 40);
     core.setColours(ed().availableCount - 5);
     const PhotoFitResult expected = core.fit();
+    const PhotoFitResult& taken = d.acceptedResult();
+    EXPECT_EQ(taken.scaled, expected.scaled);
+    ASSERT_TRUE(taken.fit.ok() && expected.fit.ok());
+    EXPECT_EQ(taken.fit->picture(), expected.fit->picture());
+    EXPECT_EQ(taken.fit->palette, expected.fit->palette);
+}
+
+// A large JPEG shows a first look (decoded small) and its fit at once, marked as such, while
+// the photo is read; nothing of it can be accepted, and the look is replaced by the photo's own
+// fit, byte for byte what the core road gives.
+TEST_F(PhotoFitTest, FirstLookIsShownThenReplacedByThePhoto) {
+    loadSample(4);
+    tf3->FormShow();
+    const std::string path = putPhoto("large.jpg", photoLike(2400, 1800).convertToFormat(QImage::Format_RGB888));
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    struct Release {
+        std::shared_ptr<std::atomic<bool>> flag;
+        ~Release() { *flag = true; }
+    } releaseAtEnd{release};
+    PhotoFitDialog d(
+        [path, release](const PhotoFitDialog::PreviewSink& look) {
+            Result<Photo> photo = loadPhotoFile(path, look);
+            while (!*release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return photo;
+        },
+        ed(), zarvelo::PhotoSettings{}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.previewShown(); }, 60000));
+    EXPECT_TRUE(d.loading());
+    EXPECT_TRUE(d.showingFirstLook());
+    EXPECT_FALSE(d.acceptButton->isEnabled());
+    EXPECT_TRUE(d.colourCountLabel->text().contains(QStringLiteral("erster Blick"))) << d.colourCountLabel->text().toStdString();
+    EXPECT_TRUE(d.similarityLabel->text().contains(QStringLiteral("%")));
+
+    *release = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.loading() && !d.busy(); }, 60000));
+    EXPECT_FALSE(d.showingFirstLook());
+    EXPECT_FALSE(d.colourCountLabel->text().contains(QStringLiteral("erster Blick")));
+    d.acceptButton->click();
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+
+    Result<Photo> photo = loadPhotoFile(path);
+    ASSERT_TRUE(photo.ok());
+    const PhotoFitResult expected = photoSession(std::move(photo).value(), ed(), zarvelo::PhotoSettings{}).fit();
     const PhotoFitResult& taken = d.acceptedResult();
     EXPECT_EQ(taken.scaled, expected.scaled);
     ASSERT_TRUE(taken.fit.ok() && expected.fit.ok());

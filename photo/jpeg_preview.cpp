@@ -1,0 +1,95 @@
+#include "photo/jpeg_preview.hpp"
+
+#include "photo/decoded_picture.hpp"
+#include "workspace/photo_file.hpp"
+
+#include <QByteArray>
+#include <QColorSpace>
+#include <QImage>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace zarvelo {
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    bool dataRanOut = false;
+};
+
+[[noreturn]] void failed(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
+void silent(j_common_ptr) {}
+// Data that end before the blocks do: the full decode refuses such a file, so no look either.
+void warned(j_common_ptr info, int level) {
+    const int code = info->err->msg_code;
+    if (level < 0 && (code == JWRN_HIT_MARKER || code == JWRN_JPEG_EOF)) reinterpret_cast<ErrorManager*>(info->err)->dataRanOut = true;
+}
+
+struct Decompress {
+    jpeg_decompress_struct info{};
+    ~Decompress() { jpeg_destroy_decompress(&info); }
+};
+
+}  // namespace
+
+std::optional<PhotoPreview> decodeJpegPreview(ByteView bytes, int minLongSide, QImageIOHandler::Transformations turn) {
+    if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return std::nullopt;
+    Decompress d;
+    ErrorManager error;
+    d.info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = failed;
+    error.base.emit_message = warned;
+    error.base.output_message = silent;
+    // What lives across a jump back to setjmp is declared before it.
+    QByteArray icc;
+    QImage image;
+    if (setjmp(error.jump)) return std::nullopt;
+    jpeg_create_decompress(&d.info);
+    jpeg_mem_src(&d.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(&d.info, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_read_header(&d.info, TRUE);
+    if (d.info.jpeg_color_space != JCS_YCbCr && d.info.jpeg_color_space != JCS_GRAYSCALE && d.info.jpeg_color_space != JCS_RGB)
+        return std::nullopt;
+    const unsigned longSide = std::max(d.info.image_width, d.info.image_height);
+    unsigned denom = 8;
+    while (denom > 1 && (longSide + denom - 1) / denom < static_cast<unsigned>(minLongSide)) denom /= 2;
+    if (denom == 1) return std::nullopt;
+    JOCTET* profile = nullptr;
+    unsigned int profileSize = 0;
+    if (jpeg_read_icc_profile(&d.info, &profile, &profileSize) && profile) {
+        icc = QByteArray(reinterpret_cast<const char*>(profile), static_cast<qsizetype>(profileSize));
+        std::free(profile);
+    }
+    d.info.scale_num = 1;
+    d.info.scale_denom = denom;
+    d.info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&d.info);
+    image = QImage(static_cast<int>(d.info.output_width), static_cast<int>(d.info.output_height), QImage::Format_RGB888);
+    if (image.isNull()) return std::nullopt;
+    while (d.info.output_scanline < d.info.output_height) {
+        JSAMPROW rows[] = {image.scanLine(static_cast<int>(d.info.output_scanline))};
+        jpeg_read_scanlines(&d.info, rows, 1);
+    }
+    jpeg_finish_decompress(&d.info);
+    if (error.dataRanOut) return std::nullopt;
+    // The colour space as the full decode takes it: the profile, else the EXIF marking.
+    QColorSpace space = iccColourSpace(icc);
+    if (!space.isValid() && exifMarksAdobeRgb(bytes)) space = QColorSpace(QColorSpace::AdobeRgb);
+    if (space.isValid()) image.setColorSpace(space);
+    PhotoPreview preview;
+    const bool across = turn & QImageIOHandler::TransformationRotate90;
+    preview.fullWidth = static_cast<int>(across ? d.info.image_height : d.info.image_width);
+    preview.fullHeight = static_cast<int>(across ? d.info.image_width : d.info.image_height);
+    preview.photo = finishedPhoto(std::move(image), turn);
+    return preview;
+}
+
+}  // namespace zarvelo
