@@ -901,6 +901,65 @@
     </message>
 </context>
 <context>
+    <name>zarvelo::PhotoFitDialog</name>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Foto wird gelesen …</source>
+        <translation>Reading the photo …</translation>
+    </message>
+    <message>
+        <source>Hintergrundfarbe</source>
+        <translation>Background colour</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>%1, erster Blick …</source>
+        <translation>%1, first look …</translation>
+    </message>
+    <message>
+        <source>von %1 verfügbaren</source>
+        <translation>of %1 available</translation>
+    </message>
+    <message>
+        <source>Ähnlichkeit: –</source>
+        <translation>Similarity: –</translation>
+    </message>
+    <message>
+        <source>abgebrochen</source>
+        <translation>cancelled</translation>
+    </message>
+    <message>
+        <source>Ähnlichkeit: …</source>
+        <translation>Similarity: …</translation>
+    </message>
+    <message>
+        <source>wird angepasst …</source>
+        <translation>fitting …</translation>
+    </message>
+    <message>
+        <source>wird angepasst, dann übernommen …</source>
+        <translation>fitting, then applying …</translation>
+    </message>
+    <message>
+        <source>Ähnlichkeit: %1 %</source>
+        <translation>Similarity: %1 %</translation>
+    </message>
+    <message>
+        <source>1 Farbe</source>
+        <translation>1 colour</translation>
+    </message>
+    <message>
+        <source>%1 Farben</source>
+        <translation>%1 colours</translation>
+    </message>
+</context>
+<context>
     <name>zarvelo::QtPlatform</name>
     <message>
         <source>Navi-Flash-Dateien (*.DNL)|*.DNL</source>
@@ -1042,6 +1101,29 @@ between day and night mode!</translation>
     </message>
 </context>
 <context>
+    <name>zarvelo::TF3_Startbild</name>
+    <message>
+        <source>BILD-DATEI
+<byte value="xd"/>LADEN</source>
+        <translation>LOAD IMAGE
+<byte value="xd"/>FILE</translation>
+    </message>
+    <message>
+        <source>FOTO
+ANPASSEN</source>
+        <translation>FIT
+PHOTO</translation>
+    </message>
+    <message>
+        <source>Der angepasste Bildausschnitt wurde noch nicht übernommen. Soll er verworfen werden?</source>
+        <translation>The fitted part of the photo has not been applied yet. Discard it?</translation>
+    </message>
+    <message>
+        <source>Das geänderte Startbild wurde noch nicht übernommen. Sollen die Änderungen verworfen werden?</source>
+        <translation>The changed start image has not been applied yet. Discard the changes?</translation>
+    </message>
+</context>
+<context>
     <name>zarvelo::TF4_Texte</name>
     <message>
         <source>Text Nr: %1</source>
@@ -1065,6 +1147,14 @@ between day and night mode!</translation>
             <numerusform>%n text loaded</numerusform>
             <numerusform>%n texts loaded</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Die ganze Datei als Windows-1252 lesen?</source>
+        <translation>Read the whole file as Windows-1252?</translation>
+    </message>
+    <message>
+        <source>Als Windows-1252 lesen</source>
+        <translation>Read as Windows-1252</translation>
     </message>
 </context>
 <context>

@@ -22,6 +22,9 @@
 
 namespace zarvelo {
 
+// The texts name their translation context outright: lupdate loses track of the namespace in
+// this file, and tr() would then be filed under a context the program never asks for.
+
 // A veil over a view while its picture is being made: what is going on, a running bar and
 // "Abbrechen". It follows its view's size, so it needs no place in the window's layout.
 class BusyOverlay : public QWidget {
@@ -118,7 +121,7 @@ PhotoFitDialog::PhotoFitDialog(PhotoLoader load, const StartImageEditor& editor,
     for (QWidget* w : std::initializer_list<QWidget*>{acceptButton, zoomSlider, coloursSpin, backgroundButton, startImageButton,
                                                       dspLogoButton, fillButton, fitButton, stretchButton})
         w->setEnabled(false);
-    photoBusy_->showText(tr("Foto wird gelesen …"));
+    photoBusy_->showText(QCoreApplication::translate("zarvelo::PhotoFitDialog", "Foto wird gelesen …"));
     connect(&loader_, &QFutureWatcher<Loaded>::resultReadyAt, this, &PhotoFitDialog::loadResultReady);
     connect(&loader_, &QFutureWatcher<Loaded>::finished, this, &PhotoFitDialog::loadFinished);
     loader_.setFuture(QtConcurrent::run([load = std::move(load), editor, settings](QPromise<Loaded>& promise) {
@@ -158,7 +161,7 @@ void PhotoFitDialog::setUpWindow() {
     acceptButton->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     acceptButton->setDefault(true);
     chooseColour_ = [this](Rgb current) -> std::optional<Rgb> {
-        const QColor c = QColorDialog::getColor(toQColor(current), this, tr("Hintergrundfarbe"));
+        const QColor c = QColorDialog::getColor(toQColor(current), this, QCoreApplication::translate("zarvelo::PhotoFitDialog", "Hintergrundfarbe"));
         if (!c.isValid()) return std::nullopt;
         return Rgb{static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
                    static_cast<std::uint8_t>(c.blue())};
@@ -189,7 +192,7 @@ void PhotoFitDialog::setUpWindow() {
         zoomSlider->setValue(static_cast<int>(std::lround(session_->zoom() * std::pow(1.25, steps) * 100)));
     });
     connect(zoomSlider, &QSlider::valueChanged, this, [this](int percent) {
-        zoomValue->setText(tr("%1 %").arg(percent));
+        zoomValue->setText(QCoreApplication::translate("zarvelo::PhotoFitDialog", "%1 %").arg(percent));
         if (settingWidgets_ || !session_) return;
         session_->setZoom(percent / 100.0);
         changed();
@@ -232,7 +235,7 @@ void PhotoFitDialog::loadResultReady(int index) {
     cropView->setPhoto(look.preview, look.fullSize);
     cropView->setFrame(look.frame, toQColor(settings_.background));
     showResult(look.fit);
-    colourCountLabel->setText(tr("%1, erster Blick …").arg(colourCountLabel->text()));
+    colourCountLabel->setText(QCoreApplication::translate("zarvelo::PhotoFitDialog", "%1, erster Blick …").arg(colourCountLabel->text()));
     previewShown_ = true;
 }
 
@@ -263,7 +266,7 @@ void PhotoFitDialog::startSession(PhotoFitSession session, QImage preview) {
         const QSignalBlocker quiet(coloursSpin);
         coloursSpin->setRange(std::min(1, available), available);
     }
-    coloursOfLabel->setText(tr("von %1 verfügbaren").arg(available));
+    coloursOfLabel->setText(QCoreApplication::translate("zarvelo::PhotoFitDialog", "von %1 verfügbaren").arg(available));
     const RgbImage& source = session_->photo().picture;
     cropView->setPhoto(preview, QSize(source.width, source.height));
     showSettings();
@@ -276,7 +279,7 @@ void PhotoFitDialog::showSettings() {
     settingWidgets_ = true;
     coloursSpin->setValue(session_->colours());
     zoomSlider->setValue(static_cast<int>(std::lround(session_->zoom() * 100)));
-    zoomValue->setText(tr("%1 %").arg(zoomSlider->value()));
+    zoomValue->setText(QCoreApplication::translate("zarvelo::PhotoFitDialog", "%1 %").arg(zoomSlider->value()));
     (session_->target() == PhotoTarget::DspLogo ? dspLogoButton : startImageButton)->setChecked(true);
     QRadioButton* modes[] = {fillButton, fitButton, stretchButton};
     modes[static_cast<int>(session_->mode())]->setChecked(true);
@@ -333,8 +336,8 @@ void PhotoFitDialog::cancelWork() {
     } else {
         ++generation_;
         latest_->store(generation_);
-        similarityLabel->setText(tr("Ähnlichkeit: –"));
-        colourCountLabel->setText(tr("abgebrochen"));
+        similarityLabel->setText(QCoreApplication::translate("zarvelo::PhotoFitDialog", "Ähnlichkeit: –"));
+        colourCountLabel->setText(QCoreApplication::translate("zarvelo::PhotoFitDialog", "abgebrochen"));
     }
     updateBusy();
 }
@@ -354,8 +357,8 @@ void PhotoFitDialog::changed() {
 void PhotoFitDialog::refresh() {
     if (!refreshQueued_) return;
     refreshQueued_ = false;
-    similarityLabel->setText(tr("Ähnlichkeit: …"));
-    colourCountLabel->setText(tr("wird angepasst …"));
+    similarityLabel->setText(QCoreApplication::translate("zarvelo::PhotoFitDialog", "Ähnlichkeit: …"));
+    colourCountLabel->setText(QCoreApplication::translate("zarvelo::PhotoFitDialog", "wird angepasst …"));
     if (watcher_.isRunning()) rerun_ = true;
     else startFit();
     updateBusy();
@@ -407,7 +410,7 @@ void PhotoFitDialog::fitFinished() {
 
 void PhotoFitDialog::updateBusy() {
     if (fitRunning() || refreshQueued_ || acceptPending_) {
-        fitBusy_->showText(acceptPending_ ? tr("wird angepasst, dann übernommen …") : tr("wird angepasst …"));
+        fitBusy_->showText(acceptPending_ ? QCoreApplication::translate("zarvelo::PhotoFitDialog", "wird angepasst, dann übernommen …") : QCoreApplication::translate("zarvelo::PhotoFitDialog", "wird angepasst …"));
     } else {
         fitBusy_->hide();
     }
@@ -431,15 +434,15 @@ void PhotoFitDialog::showPicture(const RgbImage& picture) {
 void PhotoFitDialog::showResult(const PhotoFitResult& result) {
     if (!result.fit.ok()) {
         showPicture(result.scaled);
-        similarityLabel->setText(tr("Ähnlichkeit: –"));
+        similarityLabel->setText(QCoreApplication::translate("zarvelo::PhotoFitDialog", "Ähnlichkeit: –"));
         colourCountLabel->setText(QString::fromStdString(result.fit.message()));
         colourCountLabel->setToolTip(QString::fromStdString(result.fit.message()));
         return;
     }
     showPicture(result.fit->picture());
-    similarityLabel->setText(tr("Ähnlichkeit: %1 %").arg(std::lround(result.similarity * 100)));
+    similarityLabel->setText(QCoreApplication::translate("zarvelo::PhotoFitDialog", "Ähnlichkeit: %1 %").arg(std::lround(result.similarity * 100)));
     const auto colours = static_cast<int>(result.fit->palette.size());
-    colourCountLabel->setText(colours == 1 ? tr("1 Farbe") : tr("%1 Farben").arg(colours));
+    colourCountLabel->setText(colours == 1 ? QCoreApplication::translate("zarvelo::PhotoFitDialog", "1 Farbe") : QCoreApplication::translate("zarvelo::PhotoFitDialog", "%1 Farben").arg(colours));
     colourCountLabel->setToolTip({});
 }
 
