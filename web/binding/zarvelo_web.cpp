@@ -9,6 +9,7 @@
 #include "graphics/globe_animation.hpp"
 #include "graphics/photo_road.hpp"
 #include "texts/charset.hpp"
+#include "texts/messages.hpp"
 #include "texts/text_import.hpp"
 #include "texts/text_session.hpp"
 
@@ -492,15 +493,30 @@ const std::uint8_t* zv_text_export(int table) {
     return handOut(table ? s.texts->exportTable() : s.texts->exportText());
 }
 
-// A translator's file (the page's malloc, freed here) into the session; the report from
-// zv_text_report. A file refused whole changes nothing.
-int zv_text_import(std::uint8_t* bytes, int size, int allowOverlong) {
+// A translator's file (the page's malloc, freed here) named `name` into the session; the
+// report from zv_text_report. `encoding`: 0 as the file says, 1 UTF-8, 2 Windows-1252
+// throughout. A file refused whole changes nothing; 2 when it was refused for being UTF-8 but
+// for a few bytes, so the page can offer reading it as Windows-1252.
+int zv_text_import(std::uint8_t* bytes, int size, int allowOverlong, int encoding, const char* name) {
     Session& s = session();
     Bytes file(bytes, bytes + (size > 0 ? size : 0));
     std::free(bytes);
     if (!s.texts) return 0;
-    Result<TextImport> imported = importTexts(*s.texts, file, overlong(allowOverlong));
-    if (!imported.ok()) return report(imported.status());
+    TextFileOptions options;
+    options.encoding = encoding == 1   ? TextFileEncodingChoice::Utf8
+                       : encoding == 2 ? TextFileEncodingChoice::Windows1252
+                                       : TextFileEncodingChoice::Automatic;
+    options.name = name ? name : "";
+    Result<TextImport> imported = importTexts(*s.texts, file, overlong(allowOverlong), options);
+    if (!imported.ok()) {
+        const Message* what = imported.what();
+        if (what->is(TextMessage::InTextFile) && what->args().size() == 2 &&
+            what->args()[1].kind() == MessageArg::Kind::Nested)
+            what = &what->args()[1].nested();
+        const bool mostlyUtf8 = what->is(TextMessage::NotUtf8Throughout);
+        report(imported.status());
+        return mostlyUtf8 ? 2 : 0;
+    }
     s.imported = std::move(imported).value();
     ++s.textsGeneration;
     return report(Status());

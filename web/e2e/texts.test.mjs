@@ -119,6 +119,27 @@ describe('texts in the page', () => {
     assert.equal(await page.getByRole('button', { name: 'Texte in die Datei schreiben' }).isDisabled(), true);
     assert.equal(await page.locator('#import-report').isHidden(), true);
 
+    // UTF-8 but for one byte: refused unless the user chooses Windows-1252 for the whole file.
+    const strays = join(work, 'strays.TXT');
+    const strayRows = changed.map((r) => Buffer.from(r));
+    strayRows[picks[0]] = Buffer.concat([Buffer.from('Q'.repeat(rows[picks[0]].length - 2), 'latin1'), Buffer.from('\u00e4', 'utf8')]);
+    strayRows[picks[1]] = Buffer.concat([Buffer.from('Q'.repeat(rows[picks[1]].length - 1), 'latin1'), Buffer.from([0xE4])]);
+    writeFileSync(strays, Buffer.concat(strayRows.flatMap((r) => [r, Buffer.from('\r\n')])));
+    page.once('dialog', (dialog) => dialog.dismiss());
+    await answered(page, () => page.getByLabel('Textdatei laden').setInputFiles(strays));
+    const refusal = await page.getByRole('alert').textContent();
+    assert.ok(refusal.includes('strays.TXT') && refusal.includes('0xE4'), refusal);
+    assert.equal(await page.locator('#import-report').isHidden(), true);
+    assert.equal(await page.getByRole('button', { name: 'Texte in die Datei schreiben' }).isDisabled(), true);
+    page.once('dialog', (dialog) => dialog.accept());
+    await answered(page, () => page.getByLabel('Textdatei laden').setInputFiles(strays), 2);
+    assert.equal(await page.getByRole('alert').textContent(), '');
+    assert.equal(await page.locator('#import-report').isHidden(), false);
+    await answered(page, () => page.getByRole('button', { name: 'Texte in die Datei schreiben' }).click());
+    const asWindows1252 = cliFile('strays.DNL', 'import-texts', input, strays, '@OUT', '--partial', '--encoding', 'windows-1252');
+    assert.ok((await download(page)).equals(asWindows1252), 'saved as import-texts --encoding windows-1252');
+    await answered(page, () => page.keyboard.press('Control+z'));
+
     await answered(page, () => page.getByLabel('Textdatei laden').setInputFiles(translated));
     assert.equal(await page.getByRole('alert').textContent(), '');
     assert.equal(await page.locator('#report-summary').textContent(), '2 Texte übernommen, 0 abgelehnt.');

@@ -314,9 +314,12 @@ async function searchText() {
   if (found >= 0) selectText(found);
 }
 
-async function importTexts(file: File) {
+async function importTexts(file: File, encoding: 0 | 2 = 0) {
   const bytes = await file.arrayBuffer();
-  const reply = await run({ op: 'textImport', bytes, overlong: overlongAllowed() }, [bytes]);
+  const reply = await run({ op: 'textImport', bytes, overlong: overlongAllowed(), encoding, name: file.name }, [bytes]);
+  // Only the user knows whether a file that is UTF-8 but for a few bytes is Windows-1252 throughout.
+  if (reply.strayBytes && encoding === 0 && window.confirm(`${reply.message}\n\n${t().readAsWindows1252}`))
+    return importTexts(file, 2);
   if (reply.ok) {
     textReport = reply.report ?? null;
     if (view) drawTexts(view);

@@ -85,7 +85,7 @@ export type Request =
   | { op: 'textStore'; position: number; text: string; overlong: boolean }
   | { op: 'textSearch'; pattern: string; restart: boolean }
   | { op: 'textExport'; table: boolean }
-  | { op: 'textImport'; bytes: ArrayBuffer; overlong: boolean }
+  | { op: 'textImport'; bytes: ArrayBuffer; overlong: boolean; encoding: 0 | 1 | 2; name: string }
   | { op: 'textAccept' }
   | { op: 'textReread' }
   | { op: 'exportBin' }
@@ -106,4 +106,5 @@ export interface Reply {
   // a photo the browser could not decode and not of a format it takes: its format, if known,
   // and the formats it takes
   unknownFormat?: { format: string | null; formats: string[] };
+  strayBytes?: boolean;  // a text file refused for being UTF-8 but for a few bytes
 }

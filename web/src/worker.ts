@@ -199,8 +199,11 @@ async function handle(core: ZarveloCore, request: Request): Promise<Omit<Reply, 
     case 'textExport': return { ok: true, bytes: out(core, core._zv_text_export(request.table ? 1 : 0)) };
     case 'textImport': {
       const bytes = new Uint8Array(request.bytes);
-      const ok = core._zv_text_import(copyIn(core, bytes), bytes.length, request.overlong ? 1 : 0) === 1;
-      return { ok, report: ok ? JSON.parse(core.UTF8ToString(core._zv_text_report())) : undefined };
+      const name = stringIn(core, request.name);
+      const code = core._zv_text_import(copyIn(core, bytes), bytes.length, request.overlong ? 1 : 0, request.encoding, name);
+      core._free(name);
+      const ok = code === 1;
+      return { ok, strayBytes: code === 2, report: ok ? JSON.parse(core.UTF8ToString(core._zv_text_report())) : undefined };
     }
     case 'textAccept': return { ok: core._zv_text_accept() === 1 };
     case 'textReread': core._zv_text_reread(); return { ok: true };

@@ -32,7 +32,7 @@ export interface ZarveloCore {
   _zv_text_store(position: number, utf8: number, allowOverlong: number): number;
   _zv_text_search(utf8: number, restart: number): number;
   _zv_text_export(table: number): number;
-  _zv_text_import(bytes: number, size: number, allowOverlong: number): number;
+  _zv_text_import(bytes: number, size: number, allowOverlong: number, encoding: number, name: number): number;
   _zv_text_report(): number;
   _zv_text_accept(): number;
   _zv_text_reread(): void;
