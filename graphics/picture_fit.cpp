@@ -339,6 +339,9 @@ PictureFit oneColour(const RgbImage& picture) {
     return compact(picture.width, picture.height, std::vector<std::uint8_t>(n, 0), {mean});
 }
 
+// How close the classic road must come to the fit before more of its colour counts are tried.
+constexpr double kClassicNear = 0.01;
+
 // The road a patient user takes by hand: the picture reduced to `colours` colours without
 // dithering, then the editor's pairwise merging until the code fits and the entries suffice.
 // Flat artwork with hard edges sometimes comes out better this way.
@@ -429,15 +432,26 @@ Result<PictureFit> fitStartImage(const RgbImage& picture, std::size_t imageDataS
     if (fit.index.empty()) fit = oneColour(picture);
     if (settings.classicRoad) {
         // Taken only when clearly more similar: the fit keeps far more of the colours.
-        double bestSimilarity = similarity + 0.002;
-        for (const int colours : {8, 16, 32}) {
-            auto classic = classicRoad(picture, points, colours, imageDataSize, entries, settings.kmeansRounds);
-            if (!classic) continue;
-            const double similarity = ssim(classic->picture(), picture);
-            if (similarity > bestSimilarity && pairsOf(*classic) <= maxPairs) {
-                bestSimilarity = similarity;
+        const double fitSimilarity = similarity;
+        double bestSimilarity = similarity + 0.002, bestClassic = -2;
+        auto tryClassic = [&](int colours, int kmeansRounds) {
+            auto classic = classicRoad(picture, points, colours, imageDataSize, entries, kmeansRounds);
+            if (!classic) return;
+            const double s = ssim(classic->picture(), picture);
+            bestClassic = std::max(bestClassic, s);
+            if (s > bestSimilarity && pairsOf(*classic) <= maxPairs) {
+                bestSimilarity = s;
                 fit = std::move(*classic);
             }
+        };
+        for (const int colours : {8, 16, 32}) tryClassic(colours, settings.kmeansRounds);
+        // Where the merging goes depends unevenly on the colours it starts from, so when the
+        // classic road comes near the fit (few entries, little space) the counts in between
+        // are worth their time too, and so are the median cut's colours as they are: k-means
+        // draws them towards the crowded middle, and the merging then keeps less contrast.
+        if (bestClassic > fitSimilarity - kClassicNear) {
+            for (const int colours : {12, 24, 64}) tryClassic(colours, settings.kmeansRounds);
+            for (const int colours : {8, 16, 32}) tryClassic(colours, 0);
         }
     }
     return fit;

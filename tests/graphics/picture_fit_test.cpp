@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -308,6 +309,70 @@ TEST(PictureFit, SmallStrongColouredSubjectKeepsItsColour) {
         double sum = 0;
         for (const std::size_t i : subject) sum += okLabDistance(red, {shown.rgb[3 * i], shown.rgb[3 * i + 1], shown.rgb[3 * i + 2]});
         EXPECT_LT(sum / static_cast<double>(subject.size()), 0.08);
+    }
+}
+
+namespace {
+
+// The road a user takes by hand: the picture reduced to `colours` colours, loaded into the
+// editor as a BMP would be, merged there until it fits; what the editor writes, decoded.
+std::optional<RgbImage> byHand(const RgbImage& picture, int colours, std::size_t size, int entries) {
+    const PicturePoints points = PicturePoints::of(picture, FitSettings{}.space);
+    const std::vector<Rgb> palette = choosePalette(points, colours, 6);
+    std::vector<std::array<float, 3>> palPoints;
+    for (const Rgb c : palette) palPoints.push_back(points.space.toPoint(c));
+    RgbImage reduced(kW, kH);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Rgb c = palette[static_cast<std::size_t>(nearestPoint(palPoints, {points.point[0][i], points.point[1][i], points.point[2][i]}))];
+        reduced.set(static_cast<int>(i % kW), static_cast<int>(i / kW), c);
+    }
+    EditorInputs in;
+    in.availableCount = entries;
+    for (int i = 0; i < entries; ++i) in.availableEntries[static_cast<std::size_t>(255 - i)] = true;
+    in.imageDataSize = size;
+    in.startPicture = RgbImage(kW, kH, {1, 2, 3});
+    StartImageEditor editor;
+    editor.Zeige_vorhandene_Bilder_an(in);
+    if (synth::importedAs(editor.importPicture(reduced)) != ImportKind::StartImage) return std::nullopt;
+    const auto result = synth::editorResult(editor);
+    if (!result) return std::nullopt;
+    return result->shown;
+}
+
+// A dark photo with a tenth of its colour: its colours lie close together, where the fit's
+// runs and a plain reduction compete most closely in little space.
+RgbImage darkNearGrey() {
+    RgbImage img = synth::photoLikePicture(7);
+    for (std::size_t i = 0; i < img.rgb.size(); i += 3) {
+        const int luma = (299 * img.rgb[i] + 587 * img.rgb[i + 1] + 114 * img.rgb[i + 2]) / 1000;
+        for (std::size_t c = 0; c < 3; ++c) img.rgb[i + c] = static_cast<std::uint8_t>((luma + (img.rgb[i + c] - luma) / 10) * 2 / 5);
+    }
+    return img;
+}
+
+}  // namespace
+
+// Whatever the picture and the space, the fit is never clearly less similar than a plain
+// reduction to any usual colour count merged by the editor, the road a user takes by hand.
+TEST(PictureFit, NeverClearlyBehindTheRoadByHand) {
+    const std::pair<const char*, std::function<RgbImage()>> pictures[] = {
+        {"artwork", flatArtwork},
+        {"photo", [] { return synth::photoLikePicture(); }},
+        {"dark near-grey photo", darkNearGrey},
+    };
+    for (const auto& [name, make] : pictures) {
+        const RgbImage picture = make();
+        for (const auto& [size, entries] : {std::pair<std::size_t, int>{3456, 6}, {7714, 29}}) {
+            SCOPED_TRACE(where(name, size, entries));
+            const Result<PictureFit> fit = fitStartImage(picture, size, entries);
+            ASSERT_TRUE(fit.ok()) << fit.message();
+            const double fitted = ssim(fit->picture(), picture);
+            for (const int colours : {6, 8, 12, 16, 24, 32, 64}) {
+                const auto hand = byHand(picture, colours, size, entries);
+                ASSERT_TRUE(hand.has_value()) << colours << " colours by hand";
+                EXPECT_GE(fitted, ssim(*hand, picture) - 0.005) << colours << " colours by hand";
+            }
+        }
     }
 }
 
