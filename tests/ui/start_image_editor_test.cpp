@@ -23,6 +23,7 @@
 #include "ui_tf1_hauptseite.h"
 
 #include <QApplication>
+#include <QColorSpace>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontInfo>
@@ -906,6 +907,77 @@ TEST_F(StartImageEditorTest, WindowsWriteWhatTheCommandLineToolWrites) {
         inEditor = nullptr;
         onOtherModal = nullptr;
     }
+}
+
+// The phone's road: a portrait HEIC photo in Display P3 dropped on the main window, fitted
+// whole, accepted in both windows and saved is byte for byte what zarvelo-cli writes for the
+// same photo, frame and colours; the saved file shows the photo's colours, not its raw numbers.
+TEST_F(StartImageEditorTest, APhoneHeicDroppedOnTheMainWindowSavesWhatTheToolWrites) {
+    if (!std::filesystem::exists("/usr/bin/heif-enc")) GTEST_SKIP() << "heif-enc is not installed";
+    // A saturated green field with a red band, stored as Display P3 numbers with its profile.
+    QImage picture(360, 480, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixelColor(x, y, y > 200 && y < 260 ? QColor(220, 40, 30) : QColor(40, 200 - y / 4, 60 + x / 6));
+    picture.setColorSpace(QColorSpace::SRgb);
+    const QImage p3 = picture.convertedToColorSpace(QColorSpace::DisplayP3);
+    const std::string png = dir.file("phone.png"), heic = dir.file("IMG_0001.HEIC");
+    ASSERT_TRUE(p3.save(QString::fromStdString(png)));
+    QProcess enc;
+    enc.start(QStringLiteral("/usr/bin/heif-enc"), {"-q", "95", "-o", QString::fromStdString(heic), QString::fromStdString(png)});
+    ASSERT_TRUE(enc.waitForFinished(60000) && enc.exitCode() == 0) << enc.readAllStandardError().toStdString();
+
+    const std::string input = dir.file("phone.DNL");
+    test::writeFile(input, synth::makeSample({.version = 4}).dnl);
+    platform.answerOpen(input);
+    main->DNL_Datei_einlesen();
+    ASSERT_TRUE(ws().fileLoaded());
+
+    int colours = 0;
+    inPhoto = [&](PhotoFitDialog& d) {
+        d.fitButton->click();  // "einpassen": the whole photo, with the background beside it
+        d.acceptButton->click();  // taken once the fit of the new setting is there
+    };
+    inEditor = [&] {
+        QApplication::processEvents();
+        EXPECT_TRUE(ed().edited);
+        colours = ed().AKT.count;
+        tf3->BB_schreibe_NEU_in_BIN->click();
+    };
+    EXPECT_TRUE(drop(main, {QUrl::fromLocalFile(QString::fromStdString(heic))}));
+    ASSERT_TRUE(platform.messages.empty()) << platform.messages.front();
+    ASSERT_TRUE(ws().isModified());
+
+    const std::string saved = dir.file("window.DNL");
+    onOtherModal = [&](QDialog& dialog) {
+        auto* save = dynamic_cast<TF9_Speichern*>(&dialog);
+        if (!save) return int(QDialog::Rejected);
+        platform.answerSave(saved);
+        save->BB_speichereDatei->click();
+        return save->result();
+    };
+    main->DNL_Datei_sichern();
+    ASSERT_TRUE(std::filesystem::exists(saved));
+
+    const std::string byTool = dir.file("cli.DNL");
+    const test::CliRun run = test::runCli({"import-image", QString::fromStdString(input), QString::fromStdString(byTool),
+                                           "--image", QString::fromStdString(heic), "--fit", "--crop", "fit",
+                                           "--colours", QString::number(colours)});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(test::readFile(saved), test::readFile(byTool));
+
+    // The red band as the unit shows it is the photo's red, not the P3 numbers read as sRGB.
+    platform.answerOpen(saved);
+    main->DNL_Datei_einlesen();
+    const RgbImage shown = ws().startImagePreview(true);
+    const Rgb band = shown.at(shown.width / 2, shown.height / 2);
+    const QColor misread = p3.pixelColor(180, 230);
+    EXPECT_LT(std::abs(band.r - 220) + std::abs(band.g - 40) + std::abs(band.b - 30),
+              std::abs(band.r - misread.red()) + std::abs(band.g - misread.green()) + std::abs(band.b - misread.blue()))
+        << int(band.r) << " " << int(band.g) << " " << int(band.b);
+    inEditor = nullptr;
+    inPhoto = nullptr;
+    onOtherModal = nullptr;
 }
 
 TEST_F(StartImageEditorTest, EnterAcceptsAndEscapeAsksBeforeAPictureIsLost) {
