@@ -10,6 +10,7 @@
 #include "ui/ansi_text.hpp"
 #include "ui/widget_colours.hpp"
 #include "ui/fonts.hpp"
+#include "ui/window_frame.hpp"
 #include "ui/messages.hpp"
 #include "ui/tf2_farbeditor.hpp"
 #include "ui/tf3_startbild.hpp"
@@ -72,11 +73,9 @@ void TF1_Hauptseite::FormCreate() {
     Ui::TF1_Hauptseite& u = *ui_;
     // "[*]" shows unsaved changes.
     setWindowTitle(QStringLiteral("Zarvelo[*]"));
-    // Fixed frame: client area 559 x 453 below the menu bar; no maximise button.
-    u.centralwidget->setFixedSize(559, 453);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // As large as its contents and no larger; on a small screen the contents scroll.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowCloseButtonHint);
 
     for (QToolButton* b : {u.S_oeffne_DNL_file, u.S_speichere_DNL_file, u.S_Startbild, u.S_Texte, u.S_Hilfe, u.S_Ende})
         b->setFont(sansFont(13, true));
@@ -118,6 +117,7 @@ void TF1_Hauptseite::FormCreate() {
     statusBar()->setSizeGripEnabled(false);
 
     u.GB_VW_Einblendungen->hide();
+    u.GB_Gitter->hide();
     dspOverlay_ = false;
     animatedRedraw_ = true;
     setDayView(true);
@@ -254,7 +254,9 @@ void TF1_Hauptseite::Check_Status() {
         else
             select(u.RB_Gitter_aus, [this] { RB_Gitter_ausClick(true); });
     }
-    u.GB_VW_Einblendungen->setVisible(workspace_.vwOverlays() || dsp);
+    u.GB_VW_Einblendungen->setVisible(dsp);
+    u.GB_Gitter->setVisible(workspace_.vwOverlays() || dsp);
+    if (isVisible()) fitToScreen(this, Resizing::Fixed);
 }
 
 // --- load, save, export ---------------------------------------------------------------
@@ -537,6 +539,7 @@ void TF1_Hauptseite::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!centred_) {
         centred_ = true;
+        fitToScreen(this, Resizing::Fixed);
         centreOnScreen(this);
     }
     if (!startNoticePending_ && pendingOpen_.empty()) return;

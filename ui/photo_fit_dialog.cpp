@@ -35,7 +35,7 @@ QColor toQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
 PhotoFitDialog::PhotoFitDialog(PhotoFitSession session, QWidget* parent)
     : FixedDialog(parent), session_(std::move(session)) {
     setupUi(this);
-    setFixedFrame(1000, 556, FrameButtons::SystemMenu);
+    setFrame(FrameButtons::SystemMenu, Resizing::Resizable, {1000, 556});
     setFont(sansFont(11));
     similarityLabel->setFont(sansFont(12, true));
     for (QLabel* l : {sourceTitle, resultTitle}) l->setFont(sansFont(11, true));
