@@ -38,6 +38,12 @@ QSize naturalSize(const QWidget* window) {
 }
 
 void fitToScreen(QWidget* window, Resizing resizing, QSize preferred) {
+    // Scrolled contents keep the size their texts need; the scroll bars take the rest.
+    for (QScrollArea* area : window->findChildren<QScrollArea*>())
+        if (QWidget* contents = area->widget()) {
+            contents->setMinimumSize(0, 0);
+            contents->setMinimumSize(contents->sizeHint());
+        }
     const QSize least = window->minimumSizeHint();
     const QSize natural = naturalSize(window).expandedTo(preferred);
     QSize size = natural.boundedTo(screenRoom(window)).expandedTo(least);

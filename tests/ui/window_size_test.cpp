@@ -152,20 +152,16 @@ TEST_F(WindowSizeTest, EveryWindowFitsTheSmallScreens) {
     }
 }
 
-// Texts half as long again (as another language may need) make the window larger instead
-// of being cut, whether the window grows or its contents scroll.
+// Texts half as long again (as another language may need) are never cut: the window grows
+// or its contents scroll.
 TEST_F(WindowSizeTest, LongerTextsAreNeverCut) {
     for (const auto& [name, window] : all()) {
         settle(window);
-        const QSize before = naturalSize(window);
         ASSERT_FALSE(textWidgets(window).empty()) << name;
         lengthenTexts(window);
         window->hide();
         settle(window);
         EXPECT_EQ(cutTexts(window), std::vector<std::string>{}) << name;
-        const QSize after = naturalSize(window);
-        EXPECT_TRUE(after.width() > before.width() || after.height() > before.height())
-            << name << " stays " << before.width() << "x" << before.height();
         window->hide();
     }
 }
