@@ -5,15 +5,13 @@
 #include "ui/file_path.hpp"
 #include "ui/program_windows.hpp"
 #include "ui/fonts.hpp"
+#include "ui/language.hpp"
 #include "ui/qt_platform.hpp"
 #include "ui/resources_init.hpp"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -21,21 +19,14 @@
 
 namespace {
 
-// The whole interface is German, the toolkit's own dialogs, buttons and option help included.
-void installGermanQtTexts(QTranslator& qtTexts) {
-    if (qtTexts.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
-}
-
 void describeOptions(QCommandLineParser& parser) {
-    parser.setApplicationDescription(QStringLiteral("Zarvelo bearbeitet Navi-Flash-Dateien (DNL): Startbild, DSP-Logo, "
-                                                    "Farbpaletten und Texte."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "main", "Zarvelo bearbeitet Navi-Flash-Dateien (DNL): Startbild, DSP-Logo, Farbpaletten und Texte."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("datei"),
-                                 QStringLiteral("DNL-Datei, die nach dem Startfenster geladen wird."),
-                                 QStringLiteral("[DATEI.DNL]"));
+    parser.addPositionalArgument(QCoreApplication::translate("main", "datei"),
+                                 QCoreApplication::translate("main", "DNL-Datei, die nach dem Startfenster geladen wird."),
+                                 QCoreApplication::translate("main", "[DATEI.DNL]"));
 }
 
 // --help and --version need no display: they are answered before any window system is asked.
@@ -59,8 +50,8 @@ int main(int argc, char** argv) {
     setIdentity();
     if (asksForHelpOrVersion(argc, argv)) {
         QCoreApplication core(argc, argv);
-        QTranslator qtTexts;
-        installGermanQtTexts(qtTexts);
+        // The windows' language, the toolkit's option help included.
+        zarvelo::applyLanguage(zarvelo::startLanguage());
         QCommandLineParser parser;
         describeOptions(parser);
         parser.process(core);  // prints the help or the version and ends the program
@@ -68,14 +59,14 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    QTranslator qtTexts;
-    installGermanQtTexts(qtTexts);
+    zarvelo::applyLanguage(zarvelo::startLanguage());
     QCommandLineParser parser;
     describeOptions(parser);
     parser.process(app);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        std::fputs("zarvelo öffnet höchstens eine DNL-Datei.\n", stderr);
+        const QString tooMany = QCoreApplication::translate("main", "zarvelo öffnet höchstens eine DNL-Datei.");
+        std::fputs(qPrintable(tooMany + QLatin1Char('\n')), stderr);
         return 2;
     }
 

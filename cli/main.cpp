@@ -1,6 +1,8 @@
 // zarvelo-cli: the workspace and core for scripts and batch use, without a display.
-// Exit status: 0 success, 1 rejected input (German message on stderr), 2 usage error.
+// Exit status: 0 success, 1 rejected input (message on stderr), 2 usage error.
+// German or English: --lang, else the locale.
 
+#include "cli/messages.hpp"
 #include "photo/photo_file.hpp"
 #include "photo/rgb_qimage.hpp"
 #include "workspace/file_io.hpp"
@@ -30,6 +32,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <optional>
@@ -52,10 +55,18 @@ int fail(const std::string& message) {
     return kRejected;
 }
 
+// A sentence of the tool's own, in the language of the moment.
+template <typename... Args>
+QString say(CliMessage id, Args&&... args) {
+    return QString::fromStdString(Message(id, std::forward<Args>(args)...).text());
+}
+
 int usage(const QString& message) {
-    err() << message << Qt::endl << "Aufruf: zarvelo-cli --help" << Qt::endl;
+    err() << message << Qt::endl << say(CliMessage::SeeHelp) << Qt::endl;
     return kUsage;
 }
+
+int usage(CliMessage id) { return usage(say(id)); }
 
 // The command line as the system gave it, by its decoded form: a file name that is not
 // text in the locale's encoding decodes lossily, and only its bytes open the file.
@@ -98,7 +109,7 @@ bool load(Workspace& ws, const QString& path, int& status) {
 }
 
 int cmdInfo(Context& c) {
-    if (c.args.size() != 1) return usage("info erwartet genau eine DNL-Datei.");
+    if (c.args.size() != 1) return usage(CliMessage::InfoArguments);
     Workspace ws;
     int status = kOk;
     if (!load(ws, c.args[0], status)) return status;
@@ -133,31 +144,31 @@ int cmdInfo(Context& c) {
         out << QJsonDocument(o).toJson(QJsonDocument::Indented);
         return kOk;
     }
-    out << "Version:        " << ws.versionIndex() << " (" << o["version_name"].toString() << ")\n"
-        << "DSP-Logo:       " << (ws.dspLogoSupported() ? "ja" : "nein") << "\n"
-        << "VW-Einblendungen: " << (ws.vwOverlays() ? "ja" : "nein") << "\n"
-        << "Flash-Größe:    0x" << QString::number(static_cast<qint64>(ws.flash().size()), 16).toUpper() << "\n"
-        << "DNL-Prüfsumme:  0x" << QString::number(DNL_lese_Pruefsumme(ws.dnl()), 16).toUpper().rightJustified(4, '0')
-        << "\n"
-        << "Texte:          "
-        << (texts ? QString::number(texts->textCount()) : QString::fromStdString(texts.message())) << "\n";
+    const auto yesNo = [](bool yes) { return Message(yes ? CliMessage::Yes : CliMessage::No); };
+    out << say(CliMessage::InfoVersion, ws.versionIndex(), o["version_name"].toString().toStdString()) << "\n"
+        << say(CliMessage::InfoDspLogo, yesNo(ws.dspLogoSupported())) << "\n"
+        << say(CliMessage::InfoVwOverlays, yesNo(ws.vwOverlays())) << "\n"
+        << say(CliMessage::InfoFlashSize, ws.flash().size()) << "\n"
+        << say(CliMessage::InfoChecksum, DNL_lese_Pruefsumme(ws.dnl())) << "\n"
+        << say(CliMessage::InfoTexts, texts ? std::to_string(texts->textCount()) : texts.message()) << "\n";
     for (const auto& line : lines) out << "  " << line.toString() << "\n";
-    out << "Startbild:      0x" << QString::number(ws.startImageOffset(), 16).toUpper() << ", " << ws.imageDataSize()
-        << " Bytes, " << ws.startImageColourCount() << " Farben" << (ws.startImageHeaderFound() ? "" : " (kein Bildkopf gefunden)")
+    out << say(ws.startImageHeaderFound() ? CliMessage::InfoStartImage : CliMessage::InfoStartImageNoHeader,
+               ws.startImageOffset(), ws.imageDataSize(), ws.startImageColourCount())
         << "\n";
-    if (ws.dspLogoSupported()) out << "DSP-Logo-Farben: " << ws.dspIndexList().size() << "\n";
-    if (grid != GridState::Absent) out << "Gitter:         " << (grid == GridState::Active ? "aktiv" : "inaktiv") << "\n";
-    out << "Tag/Nacht:      "
-        << (dayNight == DayNightDiff::Identical ? "identisch"
-            : dayNight == DayNightDiff::Differs ? "Startbild variiert zwischen Tag und Nacht"
-                                                : "Unterschiede nur in unbenutzten Farben")
-        << "\n"
-        << "Freie Einträge: " << ws.availableCount() << "\n";
+    if (ws.dspLogoSupported()) out << say(CliMessage::InfoDspLogoColours, ws.dspIndexList().size()) << "\n";
+    if (grid != GridState::Absent)
+        out << say(CliMessage::InfoGrid, Message(grid == GridState::Active ? CliMessage::GridActive : CliMessage::GridInactive))
+            << "\n";
+    const CliMessage dayNightWords = dayNight == DayNightDiff::Identical ? CliMessage::DayNightIdentical
+                                     : dayNight == DayNightDiff::Differs ? CliMessage::DayNightDiffers
+                                                                         : CliMessage::DayNightUnusedOnly;
+    out << say(CliMessage::InfoDayNight, Message(dayNightWords)) << "\n"
+        << say(CliMessage::InfoFreeEntries, ws.availableCount()) << "\n";
     return kOk;
 }
 
 int cmdBin(Context& c) {
-    if (c.args.size() != 2) return usage("bin erwartet eine DNL-Datei und eine BIN-Datei.");
+    if (c.args.size() != 2) return usage(CliMessage::BinArguments);
     Workspace ws;
     int status = kOk;
     if (!load(ws, c.args[0], status)) return status;
@@ -167,7 +178,7 @@ int cmdBin(Context& c) {
 }
 
 int cmdSave(Context& c) {
-    if (c.args.size() != 2) return usage("save erwartet eine DNL-Datei zum Lesen und eine zum Schreiben.");
+    if (c.args.size() != 2) return usage(CliMessage::SaveArguments);
     static const std::map<QString, ColourMode> kModes = {{"normal", ColourMode::Normal},
                                                          {"day", ColourMode::AlwaysDay},
                                                          {"swap", ColourMode::Swap},
@@ -175,13 +186,13 @@ int cmdSave(Context& c) {
     ColourMode mode = ColourMode::Normal;
     if (c.parser.isSet("colour-mode")) {
         const auto it = kModes.find(c.parser.value("colour-mode"));
-        if (it == kModes.end()) return usage("--colour-mode kennt normal, day, swap und night.");
+        if (it == kModes.end()) return usage(CliMessage::ColourModeValues);
         mode = it->second;
     }
     QString grid;
     if (c.parser.isSet("grid")) {
         grid = c.parser.value("grid");
-        if (grid != "on" && grid != "off") return usage("--grid kennt on und off.");
+        if (grid != "on" && grid != "off") return usage(CliMessage::GridValues);
     }
     Workspace ws;
     int status = kOk;
@@ -212,7 +223,7 @@ std::optional<TextSession> openTexts(const QString& path, Workspace& ws, int& st
 int cmdTexts(Context& c) {
     const bool table = c.parser.isSet("table");
     if (c.args.size() != 2 && !(table && c.args.size() == 1))
-        return usage("texts erwartet eine DNL-Datei und eine TXT-Datei (oder --table TSV-Datei).");
+        return usage(CliMessage::TextsArguments);
     Workspace ws;
     int status = kOk;
     const std::optional<TextSession> session = openTexts(c.args[0], ws, status);
@@ -232,11 +243,11 @@ int cmdTexts(Context& c) {
 
 int cmdSetText(Context& c) {
     if (c.args.size() != 3)
-        return usage("set-text erwartet eine DNL-Datei, eine Textnummer und eine DNL-Datei zum Schreiben.");
-    if (!c.parser.isSet("text")) return usage("set-text braucht den neuen Text: --text TEXT.");
+        return usage(CliMessage::SetTextArguments);
+    if (!c.parser.isSet("text")) return usage(CliMessage::SetTextNeedsText);
     // Digits that overflow are still a number, just one no file has.
     static const QRegularExpression kDigits("^[+-]?[0-9]+$");
-    if (!kDigits.match(c.args[1]).hasMatch()) return usage("Die Textnummer ist keine Zahl: " + c.args[1]);
+    if (!kDigits.match(c.args[1]).hasMatch()) return usage(say(CliMessage::TextNumberNotANumber, c.args[1].toStdString()));
     bool fits = false;
     qlonglong number = c.args[1].toLongLong(&fits);
     if (!fits) number = -1;
@@ -257,7 +268,7 @@ int cmdSetText(Context& c) {
         const auto overlong = static_cast<std::size_t>(storeLimit(entry, OverlongMode::Erlauben));
         if (mode == OverlongMode::Sperren && typed.size() > static_cast<std::size_t>(storeLimit(entry, mode)) &&
             typed.size() <= overlong)
-            message += " Mit --overlong passen bis zu " + std::to_string(overlong) + " Zeichen.";
+            message += " " + Message(CliMessage::OverlongHint, overlong).text();
         return fail(message);
     }
     const Status written = ws.TexteArray_zu_BIN(session->list());
@@ -271,7 +282,7 @@ int cmdSetText(Context& c) {
 // text. All or nothing unless --partial.
 int cmdImportTexts(Context& c) {
     if (c.args.size() != 3)
-        return usage("import-texts erwartet eine DNL-Datei, eine Textdatei und eine DNL-Datei zum Schreiben.");
+        return usage(CliMessage::ImportTextsArguments);
     const OverlongMode mode = c.parser.isSet("overlong") ? OverlongMode::Erlauben : OverlongMode::Sperren;
     const bool partial = c.parser.isSet("partial");
     Workspace ws;
@@ -288,9 +299,7 @@ int cmdImportTexts(Context& c) {
     for (const RefusedText& text : imported.refused) report << fromUtf8(text.line()) << "\n";
     if (imported.note) report << fromUtf8(imported.note->text()) << "\n";
     if (refused && !partial) {
-        report << "Nichts geschrieben: " << imported.refused.size()
-               << (imported.refused.size() == 1 ? " Text passt" : " Texte passen")
-               << " nicht. Mit --partial werden die übrigen übernommen." << Qt::endl;
+        report << say(CliMessage::NothingWritten, imported.refused.size()) << Qt::endl;
         return kRejected;
     }
     const Status written = ws.TexteArray_zu_BIN(session->list());
@@ -312,12 +321,11 @@ int writeBmp(const RgbImage& picture, const QString& path) {
 // The previews as the main page shows them with all colours, without overlays.
 int exportPreview(Context& c, bool logo) {
     if (c.args.size() != 2)
-        return usage(logo ? "export-logo erwartet eine DNL-Datei und eine BMP-Datei."
-                          : "export-image erwartet eine DNL-Datei und eine BMP-Datei.");
+        return usage(logo ? CliMessage::ExportLogoArguments : CliMessage::ExportImageArguments);
     Workspace ws;
     int status = kOk;
     if (!load(ws, c.args[0], status)) return status;
-    if (logo && !ws.dspLogoSupported()) return fail("Diese Softwareversion hat kein DSP-Logo.");
+    if (logo && !ws.dspLogoSupported()) return fail(Message(CliMessage::NoDspLogo).text());
     const bool day = !c.parser.isSet("night");
     return writeBmp(logo ? ws.dspLogoPreview(day) : ws.startImagePreview(day), c.args[1]);
 }
@@ -356,18 +364,18 @@ struct FitOptions {
 QString fitOptions(const QCommandLineParser& parser, FitOptions& options) {
     options.fit = parser.isSet("fit");
     if (!options.fit && (parser.isSet("crop") || parser.isSet("background")))
-        return "--crop und --background gelten nur zusammen mit --fit.";
+        return say(CliMessage::FitOnly);
     if (parser.isSet("crop")) {
         static const std::map<QString, CropMode> kModes = {
             {"fill", CropMode::Fill}, {"fit", CropMode::Fit}, {"stretch", CropMode::Stretch}};
         const auto it = kModes.find(parser.value("crop"));
-        if (it == kModes.end()) return "--crop kennt fill, fit und stretch.";
+        if (it == kModes.end()) return say(CliMessage::CropValues);
         options.mode = it->second;
     }
     if (parser.isSet("background")) {
         static const QRegularExpression kHex("^#?([0-9A-Fa-f]{6})$");
         const QRegularExpressionMatch m = kHex.match(parser.value("background"));
-        if (!m.hasMatch()) return "--background erwartet eine Farbe als RRGGBB, zum Beispiel 000000 für Schwarz.";
+        if (!m.hasMatch()) return say(CliMessage::BackgroundValue);
         const uint rgb = m.captured(1).toUInt(nullptr, 16);
         options.background = {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
                               static_cast<std::uint8_t>(rgb)};
@@ -400,15 +408,15 @@ std::optional<FittedPhoto> fitPhoto(StartImageEditor& editor, const QString& pat
 // The start image editor as a user drives it: take over, import, move the sliders, accept,
 // save with the normal colour mode. With --fit the pictures take the photo road instead.
 int cmdImportImage(Context& c) {
-    if (c.args.size() != 2) return usage("import-image erwartet eine DNL-Datei zum Lesen und eine zum Schreiben.");
+    if (c.args.size() != 2) return usage(CliMessage::ImportImageArguments);
     int colours = 0, logoColours = 0;
-    if (!colourOption(c.parser, "colours", colours)) return usage("--colours erwartet eine Farbanzahl von 1 bis 256.");
+    if (!colourOption(c.parser, "colours", colours)) return usage(CliMessage::ColoursValue);
     if (!colourOption(c.parser, "logo-colours", logoColours))
-        return usage("--logo-colours erwartet eine Farbanzahl von 1 bis 256.");
+        return usage(CliMessage::LogoColoursValue);
     FitOptions fit;
     if (const QString wrong = fitOptions(c.parser, fit); !wrong.isEmpty()) return usage(wrong);
     if (fit.fit && !c.parser.isSet("image") && !c.parser.isSet("logo"))
-        return usage("--fit braucht ein Foto: --image FOTO oder --logo FOTO.");
+        return usage(CliMessage::FitNeedsPhoto);
     Workspace ws;
     int status = kOk;
     if (!load(ws, c.args[0], status)) return status;
@@ -445,13 +453,25 @@ int cmdImportImage(Context& c) {
     if (!saved.ok()) return writeFailed(target, saved);
 
     QTextStream out(stdout);
-    out << "Startbild: " << editor.O.count << " Farben, max. möglich " << editor.maximumPossible << ", geschrieben "
-        << editor.AKT.count << " (verfügbare Farben: " << editor.availableCount << ")\n";
+    out << say(CliMessage::ImageReport, editor.O.count, editor.maximumPossible, editor.AKT.count, editor.availableCount)
+        << "\n";
     if (editor.dspLogoSupported)
         for (const auto& line : editor.fit.report) out << QString::fromStdString(line) << "\n";
     for (const std::optional<FittedPhoto>* fitted : {&fittedImage, &fittedLogo})
         if (*fitted) out << fromUtf8(photoQualityLine(editor, **fitted)) << "\n";
     return kOk;
+}
+
+// The value of the last --lang before a lone "--", as the parser would take it; null without one.
+QString languageOption(const QStringList& arguments) {
+    QString value;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == "--") break;
+        if (a == "--lang" && i + 1 < arguments.size()) value = arguments[++i];
+        else if (a.startsWith("--lang=")) value = a.mid(7);
+    }
+    return value;
 }
 
 }  // namespace
@@ -462,72 +482,48 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName("zarvelo-cli");
     QCoreApplication::setApplicationVersion(ZARVELO_VERSION);
 
+    // Chosen before anything is said, the help included.
+    setMessageLanguage(localeLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")));
+    if (const QString lang = languageOption(QCoreApplication::arguments()); lang == "de" || lang == "en")
+        setMessageLanguage(lang == "de" ? Language::German : Language::English);
+    else if (!lang.isNull())
+        return usage(CliMessage::UnknownLanguage);
+
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        "Zarvelo für Skripte: liest DNL-Dateien, zeigt ihre Daten und schreibt sie neu.\n\n"
-        "Befehle:\n"
-        "  info DATEI.DNL [--json]                      Zusammenfassung der Datei\n"
-        "  bin DATEI.DNL AUSGABE.BIN                    Flash-Abbild direkt nach dem Laden\n"
-        "  save DATEI.DNL AUSGABE.DNL [--colour-mode M] neu aufbauen und schreiben\n"
-        "       [--grid on|off] [--fix-day-night]       (M: normal, day, swap, night;\n"
-        "                                               Gitterlinien vorher ein- oder ausschalten;\n"
-        "                                               vorher Tag und Nacht angleichen)\n"
-        "  texts DATEI.DNL AUSGABE.TXT [--table T.TSV]  Liste der Texte (Windows-1252, CR LF);\n"
-        "                                               --table: Tabelle für Übersetzer (UTF-8)\n"
-        "  import-texts DATEI.DNL TEXTE.TXT AUSGABE.DNL [--overlong] [--partial]\n"
-        "                                               geänderte Texte aus der Datei eintragen;\n"
-        "                                               --partial: die passenden, Rest im Bericht\n"
-        "  set-text DATEI.DNL NR AUSGABE.DNL --text TEXT [--overlong]\n"
-        "                                               Text Nr. NR ersetzen und speichern;\n"
-        "                                               --overlong: Überlange Texte erlauben\n"
-        "  export-image DATEI.DNL BILD.BMP [--night]    Startbild als 24-Bit-BMP\n"
-        "  export-logo DATEI.DNL LOGO.BMP [--night]     DSP-Logo als 24-Bit-BMP\n"
-        "  import-image DATEI.DNL AUSGABE.DNL [--image BILD.BMP] [--colours N]\n"
-        "       [--logo LOGO.BMP] [--logo-colours M]    neues Startbild und DSP-Logo einsetzen\n"
-        "                                               (die Bildgröße entscheidet: 320 x 234\n"
-        "                                               Startbild, 79 x 20 DSP-Logo); N, M: Farben\n"
-        "  import-image DATEI.DNL AUSGABE.DNL --image FOTO --fit [--crop fill|fit|stretch]\n"
-        "       [--background RRGGBB] [--colours N] [--logo FOTO] [--logo-colours M]\n"
-        "                                               Fotos jeder Größe (PNG, JPEG, BMP, GIF,\n"
-        "                                               WebP, TIFF, HEIC, AVIF, JPEG XL)\n"
-        "                                               zuschneiden, skalieren und in\n"
-        "                                               den Platz der Firmware einpassen;\n"
-        "                                               N, M: höchstens so viele Farben");
+    parser.setApplicationDescription(say(CliMessage::HelpDescription));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument("befehl", "info, bin, save, texts, set-text, import-texts, export-image, export-logo oder import-image");
-    parser.addOption({"json", "Ausgabe als JSON-Objekt (info)."});
-    parser.addOption({"colour-mode", "Farbdarstellung im Navi (save): normal, day, swap, night.", "modus"});
-    parser.addOption({"text", "Neuer Text (set-text).", "text"});
-    parser.addOption({"overlong", "Überlange Texte erlauben: der Text darf den Füllraum nutzen (set-text, import-texts)."});
-    parser.addOption({"table", "Die Texte zusätzlich als Tabelle für Übersetzer schreiben (texts).", "tsv"});
-    parser.addOption({"partial", "Passende Texte eintragen, auch wenn andere abgelehnt werden (import-texts)."});
-    parser.addOption({"grid", "Gitterlinien im Navi (save): on oder off.", "on|off"});
-    parser.addOption({"fix-day-night",
-                      "Wie \"Korrigieren?\": die im Startbild und DSP-Logo verwendeten Einträge der Nachtpalette "
-                      "bekommen die Farben der Tagpalette (save)."});
-    parser.addOption({"night", "Mit der Nachtpalette (export-image, export-logo)."});
-    parser.addOption({"image", "Neues Startbild (import-image).", "bild"});
-    parser.addOption({"colours", "Farbanzahl des Startbildes, 1 bis 256 (import-image).", "n"});
-    parser.addOption({"logo", "Neues DSP-Logo (import-image).", "logo"});
-    parser.addOption({"logo-colours", "Farbanzahl des DSP-Logos, 1 bis 256 (import-image).", "m"});
-    parser.addOption({"fit", "Fotos jeder Größe und jedes gängigen Formats einpassen (import-image)."});
-    parser.addOption({"crop", "Zuschnitt mit --fit: fill (füllen, Vorgabe), fit (einpassen), stretch (strecken).",
-                      "fill|fit|stretch"});
-    parser.addOption({"background", "Hintergrundfarbe mit --fit für Rand und Transparenz, Vorgabe 000000.", "rrggbb"});
+    parser.addPositionalArgument(say(CliMessage::HelpCommandName), say(CliMessage::HelpCommandList));
+    parser.addOption({"json", say(CliMessage::HelpJson)});
+    parser.addOption({"colour-mode", say(CliMessage::HelpColourMode), say(CliMessage::HelpColourModeValue)});
+    parser.addOption({"text", say(CliMessage::HelpText), "text"});
+    parser.addOption({"overlong", say(CliMessage::HelpOverlong)});
+    parser.addOption({"table", say(CliMessage::HelpTable), "tsv"});
+    parser.addOption({"partial", say(CliMessage::HelpPartial)});
+    parser.addOption({"grid", say(CliMessage::HelpGrid), "on|off"});
+    parser.addOption({"fix-day-night", say(CliMessage::HelpFixDayNight)});
+    parser.addOption({"night", say(CliMessage::HelpNight)});
+    parser.addOption({"image", say(CliMessage::HelpImage), say(CliMessage::HelpImageValue)});
+    parser.addOption({"colours", say(CliMessage::HelpColours), "n"});
+    parser.addOption({"logo", say(CliMessage::HelpLogo), "logo"});
+    parser.addOption({"logo-colours", say(CliMessage::HelpLogoColours), "m"});
+    parser.addOption({"fit", say(CliMessage::HelpFit)});
+    parser.addOption({"crop", say(CliMessage::HelpCrop), "fill|fit|stretch"});
+    parser.addOption({"background", say(CliMessage::HelpBackground), "rrggbb"});
+    parser.addOption({"lang", say(CliMessage::HelpLang), "de|en"});
 
     if (!parser.parse(QCoreApplication::arguments())) return usage(parser.errorText());
     if (parser.isSet("help")) parser.showHelp(0);
     if (parser.isSet("version")) parser.showVersion();
 
     QStringList args = parser.positionalArguments();
-    if (args.isEmpty()) return usage("Kein Befehl angegeben.");
+    if (args.isEmpty()) return usage(CliMessage::NoCommand);
     const QString command = args.takeFirst();
     static const std::map<QString, std::function<int(Context&)>> kCommands = {
         {"info", cmdInfo}, {"bin", cmdBin}, {"save", cmdSave}, {"texts", cmdTexts}, {"set-text", cmdSetText}, {"import-texts", cmdImportTexts},
         {"export-image", cmdExportImage}, {"export-logo", cmdExportLogo}, {"import-image", cmdImportImage}};
     const auto it = kCommands.find(command);
-    if (it == kCommands.end()) return usage("Unbekannter Befehl: " + command);
+    if (it == kCommands.end()) return usage(say(CliMessage::UnknownCommand, command.toStdString()));
     Context context{parser, args};
     return it->second(context);
 }

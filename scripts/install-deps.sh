@@ -14,7 +14,7 @@ case "${1:-all}" in
   web) packages=(cmake ninja-build emscripten nodejs chromium) ;;
   all) packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-image-formats-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-l10n-tools qt6-tools-dev qt6-image-formats-plugins libgl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libheif-dev libjxl-dev liblcms2-dev libjpeg-dev

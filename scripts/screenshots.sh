@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program and takes pictures of its windows with a sample file loaded, into
-# docs/screenshots/ (or the folder given). Uses a virtual X display when xvfb-run is there,
-# otherwise Qt's offscreen platform; both give the same pixels.
+# Builds the program and takes pictures of its windows with a sample file loaded: the German
+# windows into docs/screenshots/ (or the folder given), the English ones into its en/ folder.
+# Uses a virtual X display when xvfb-run is there, otherwise Qt's offscreen platform; both give the same pixels.
 # --scale 2 (or SCREENSHOT_SCALE=2) draws them as on a 1600 x 1000 screen at scale factor 2.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,8 +19,13 @@ fi
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build --parallel "$(nproc)" --target zarvelo-screenshots
-if command -v xvfb-run > /dev/null; then
-  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 $screen" build/tests/support/zarvelo-screenshots "$out"
-else
-  QT_QPA_PLATFORM=offscreen build/tests/support/zarvelo-screenshots "$out"
-fi
+for lang in de en; do
+  target="$out"
+  [ "$lang" = de ] || target="$out/$lang"
+  if command -v xvfb-run > /dev/null; then
+    ZARVELO_LANG=$lang QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 $screen" \
+      build/tests/support/zarvelo-screenshots "$target"
+  else
+    ZARVELO_LANG=$lang QT_QPA_PLATFORM=offscreen build/tests/support/zarvelo-screenshots "$target"
+  fi
+done

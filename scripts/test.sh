@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything once and runs all tests.
+# Installs what is needed, builds everything once and runs all tests, then the browser
+# edition's tests in Chromium against the zarvelo-cli just built (ZARVELO_SKIP_WEB=1 leaves them out).
 # With --sanitize: builds the tests with clang, AddressSanitizer and UndefinedBehaviorSanitizer
-# in build-sanitize and runs them instead.
+# in build-sanitize and runs them instead (the native tests only).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -18,3 +19,7 @@ else
   cd build
 fi
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"
+if [ "${1:-}" != "--sanitize" ] && [ "${ZARVELO_SKIP_WEB:-}" != 1 ]; then
+  cd ..
+  ZARVELO_CLI=build/cli/zarvelo-cli bash scripts/test-web.sh
+fi

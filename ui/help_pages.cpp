@@ -1,5 +1,6 @@
 #include "help_pages.hpp"
 
+#include "ui/language.hpp"
 #include "ui/resources_init.hpp"
 
 #include <QFile>
@@ -8,7 +9,9 @@ namespace zarvelo {
 
 std::optional<QString> helpPage(const QString& name) {
     ensureResources();
-    QFile file(QStringLiteral(":/help/%1.html").arg(name));
+    // The English pages stand in help/en/ beside the German ones.
+    QFile file(currentLanguage() == Language::English ? QStringLiteral(":/help/en/%1.html").arg(name)
+                                                      : QStringLiteral(":/help/%1.html").arg(name));
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     QString page = QString::fromUtf8(file.readAll());
     // The pages share one style sheet; the rich-text view takes it inline.

@@ -10,8 +10,10 @@
 #include "ui/ansi_text.hpp"
 #include "ui/widget_colours.hpp"
 #include "ui/fonts.hpp"
+#include "ui/language.hpp"
 #include "ui/window_frame.hpp"
 #include "ui/messages.hpp"
+#include "ui/user_settings.hpp"
 #include "ui/tf2_farbeditor.hpp"
 #include "ui/tf3_startbild.hpp"
 #include "ui/tf4_texte.hpp"
@@ -23,6 +25,7 @@
 #include "ui_tf1_hauptseite.h"
 
 #include <QApplication>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -127,10 +130,54 @@ void TF1_Hauptseite::FormCreate() {
     expertMode_ = false;
     u.Expertenmodus1->setChecked(false);
 
-    u.S_oeffne_DNL_file->setText(QStringLiteral("DNL-DATEI") + kLineBreak + QStringLiteral("laden"));
-    u.S_speichere_DNL_file->setText(QStringLiteral("DNL-DATEI") + kLineBreak + QStringLiteral("speichern"));
-    u.S_Startbild->setText(QStringLiteral("STARTBILDER") + kLineBreak + QStringLiteral("bearbeiten"));
-    u.S_Texte->setText(QStringLiteral("TEXTE") + kLineBreak + QStringLiteral("bearbeiten"));
+    retranslateCodeTexts();
+}
+
+void TF1_Hauptseite::retranslateCodeTexts() {
+    Ui::TF1_Hauptseite& u = *ui_;
+    auto twoLines = [](const QString& text) { return QString(text).replace(QLatin1Char('\n'), kLineBreak); };
+    u.S_oeffne_DNL_file->setText(twoLines(tr("DNL-DATEI\nladen")));
+    u.S_speichere_DNL_file->setText(twoLines(tr("DNL-DATEI\nspeichern")));
+    u.S_Startbild->setText(twoLines(tr("STARTBILDER\nbearbeiten")));
+    u.S_Texte->setText(twoLines(tr("TEXTE\nbearbeiten")));
+    saveAs_->setText(tr("DNL-Datei speichern &unter …"));
+    recentMenu_->setTitle(tr("&Zuletzt geöffnet"));
+    editColour_->setText(tr("&Farbe ändern …"));
+    editColour_->setToolTip(tr("Ändert die zuletzt angeklickte Farbe der Palette"));
+    languageMenu_->setTitle(tr("&Sprache"));
+}
+
+void TF1_Hauptseite::addLanguageMenu() {
+    // The names of the languages stay in their own language, so each finds its own.
+    languageMenu_ = new QMenu(this);
+    languageMenu_->setObjectName(QStringLiteral("Sprache1"));
+    auto* choices = new QActionGroup(this);
+    for (const auto& [language, name] : {std::pair{Language::German, QStringLiteral("Deutsch")},
+                                         std::pair{Language::English, QStringLiteral("English")}}) {
+        QAction* choice = languageMenu_->addAction(name);
+        choice->setObjectName(QStringLiteral("Sprache_") + languageName(language));
+        choice->setCheckable(true);
+        choice->setChecked(language == currentLanguage());
+        choices->addAction(choice);
+        connect(choice, &QAction::triggered, this, [language] {
+            rememberLanguage(language);
+            applyLanguage(language);
+        });
+    }
+    ui_->MainMenu1->insertMenu(ui_->Hilfe1->menuAction(), languageMenu_);
+}
+
+void TF1_Hauptseite::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange && languageMenu_) {
+        ui_->retranslateUi(this);
+        retranslateCodeTexts();
+        for (QAction* choice : languageMenu_->actions())
+            choice->setChecked(choice->objectName() == QStringLiteral("Sprache_") + languageName(currentLanguage()));
+        updateHistoryCommands();
+        if (workspace_.fileLoaded()) Check_TagNachtDiff();
+        if (isVisible()) fitToScreen(this, Resizing::Fixed);
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TF1_Hauptseite::connectCommands() {
@@ -148,12 +195,12 @@ void TF1_Hauptseite::connectCommands() {
     u.Hilfe2->setShortcut(QKeySequence::HelpContents);
     u.DNLDateilesen1->setShortcut(QKeySequence::Open);
     u.DNLDateispeichern1->setShortcut(QKeySequence::Save);
-    saveAs_ = new QAction(QStringLiteral("DNL-Datei speichern &unter …"), this);
+    saveAs_ = new QAction(this);
     saveAs_->setObjectName(QStringLiteral("DNLDateispeichernUnter1"));
     saveAs_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     u.Datei1->insertAction(u.BINDateispeichern1, saveAs_);
     connect(saveAs_, &QAction::triggered, this, &TF1_Hauptseite::DNL_Datei_speichern_unter);
-    recentMenu_ = new QMenu(QStringLiteral("&Zuletzt geöffnet"), this);
+    recentMenu_ = new QMenu(this);
     recentMenu_->setObjectName(QStringLiteral("ZuletztGeoeffnet1"));
     u.Datei1->insertMenu(u.DNLDateispeichern1, recentMenu_);
     u.Datei1->insertSeparator(u.DNLDateispeichern1);
@@ -169,14 +216,14 @@ void TF1_Hauptseite::connectCommands() {
     connect(u.Expertenmodus1, &QAction::triggered, this, &TF1_Hauptseite::Expertenmodus);
     // The right click on a palette has a visible twin: the menu entry and, from the keyboard,
     // the palette's context menu.
-    editColour_ = new QAction(QStringLiteral("&Farbe ändern …"), this);
+    editColour_ = new QAction(this);
     editColour_->setObjectName(QStringLiteral("Farbeaendern1"));
-    editColour_->setToolTip(QStringLiteral("Ändert die zuletzt angeklickte Farbe der Palette"));
     u.Bearbeiten1->insertAction(u.Expertenmodus1, editColour_);
     u.Bearbeiten1->insertSeparator(u.Expertenmodus1);
     connect(editColour_, &QAction::triggered, this, [this] { editColour(markedCell_); });
     paletteMenu_ = new QMenu(this);
     paletteMenu_->addAction(editColour_);
+    addLanguageMenu();
     connect(u.untersttzteVersionen1, &QAction::triggered, this, [this] { showModal(windows_.unterstuetzt); });
     connect(u.Info1, &QAction::triggered, this, [this] { showModal(windows_.versionsInfo); });
 
@@ -302,7 +349,7 @@ void TF1_Hauptseite::DNL_Datei_sichern() {
     quickSaving_ = true;
     const Status outcome = workspace_.saveDnl(saveTarget_->path, saveTarget_->mode);
     quickSaving_ = false;
-    if (!outcome.ok()) platform_.message(msg::kCannotWriteFile + outcome.message());
+    if (!outcome.ok()) platform_.message(msg::text(msg::kCannotWriteFile) + outcome.message());
 }
 
 void TF1_Hauptseite::DNL_Datei_speichern_unter() {
@@ -313,7 +360,7 @@ void TF1_Hauptseite::DNL_Datei_speichern_unter() {
 bool TF1_Hauptseite::confirmBeforeDiscarding() {
     if (!workspace_.isModified()) return true;
     const std::string name = std::filesystem::path(workspace_.fileName()).filename().string();
-    switch (platform_.askToSave("Die Änderungen an " + name + " wurden nicht gespeichert.")) {
+    switch (platform_.askToSave(tr("Die Änderungen an %1 wurden nicht gespeichert.").arg(fromUtf8(name)).toStdString())) {
     case SaveChoice::Discard: return true;
     case SaveChoice::Cancel: return false;
     case SaveChoice::Save: break;
@@ -340,10 +387,10 @@ void TF1_Hauptseite::updateHistoryCommands() {
     const HistoryStep* back = history.nextUndo();
     const HistoryStep* again = history.nextRedo();
     u.Rueckgaengig1->setEnabled(back != nullptr);
-    u.Rueckgaengig1->setText(back ? QStringLiteral("&Rückgängig: ") + fromUtf8(Message(back->label).text()) : QStringLiteral("&Rückgängig"));
+    u.Rueckgaengig1->setText(back ? tr("&Rückgängig: %1").arg(fromUtf8(Message(back->label).text())) : tr("&Rückgängig"));
     u.Wiederherstellen1->setEnabled(again != nullptr);
-    u.Wiederherstellen1->setText(again ? QStringLiteral("&Wiederherstellen: ") + fromUtf8(Message(again->label).text())
-                                       : QStringLiteral("&Wiederherstellen"));
+    u.Wiederherstellen1->setText(again ? tr("&Wiederherstellen: %1").arg(fromUtf8(Message(again->label).text()))
+                                       : tr("&Wiederherstellen"));
     // The file in view: its name in the title, "*" while it differs from the file on disk.
     const std::string name = std::filesystem::path(workspace_.fileName()).filename().string();
     setWindowTitle(workspace_.fileLoaded() && !name.empty() ? fromUtf8(name) + QStringLiteral("[*] – Zarvelo")
@@ -355,10 +402,6 @@ namespace {
 
 constexpr int kRecentFileCount = 8;
 const QString kRecentFilesKey = QStringLiteral("zuletztGeoeffnet");
-
-QSettings userSettings() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zarvelo"), QStringLiteral("Zarvelo"));
-}
 
 }  // namespace
 
@@ -393,13 +436,13 @@ void TF1_Hauptseite::showStatus(const DocumentChange& change) {
     const QString name = fromUtf8(std::filesystem::path(workspace_.fileName()).filename().string());
     switch (change.cause) {
     case ChangeCause::Save:
-        if (quickSaving_ && saveTarget_) statusBar()->showMessage(QStringLiteral("Gespeichert: ") + fromUtf8(saveTarget_->path));
-        else if (windows_.speichern) statusBar()->showMessage(QStringLiteral("Gespeichert: ") + fromUtf8(windows_.speichern->savedPath()));
+        if (quickSaving_ && saveTarget_) statusBar()->showMessage(tr("Gespeichert: %1").arg(fromUtf8(saveTarget_->path)));
+        else if (windows_.speichern) statusBar()->showMessage(tr("Gespeichert: %1").arg(fromUtf8(windows_.speichern->savedPath())));
         break;
-    case ChangeCause::Load: statusBar()->showMessage(QStringLiteral("Geladen: ") + name); break;
+    case ChangeCause::Load: statusBar()->showMessage(tr("Geladen: %1").arg(name)); break;
     case ChangeCause::Apply:
     case ChangeCause::Undo:
-    case ChangeCause::Redo: statusBar()->showMessage(QStringLiteral("Datei wurde geändert")); break;
+    case ChangeCause::Redo: statusBar()->showMessage(tr("Datei wurde geändert")); break;
     }
 }
 
@@ -438,7 +481,7 @@ void TF1_Hauptseite::showDocument() {
 
 void TF1_Hauptseite::BIN_zu_File() {
     if (!workspace_.fileLoaded()) return;
-    const std::optional<std::string> path = platform_.saveFile({"BIN-Dateien (*.BIN)|*.BIN", "BIN", saveName_});
+    const std::optional<std::string> path = platform_.saveFile({kBinFilter, "BIN", saveName_});
     if (!path) return;
     saveName_ = *path;
     const Status outcome = workspace_.saveBin(*path);
@@ -693,13 +736,12 @@ void TF1_Hauptseite::Check_TagNachtDiff() {
     switch (workspace_.Check_TagNachtDiff()) {
     case DayNightDiff::Identical:
         setWidgetColours(notice, QColor(192, 220, 192), Qt::black);
-        notice->setText(QStringLiteral("Tag- und Nacht-Farbpaletten") + kLineBreak + QStringLiteral("sind absolut identisch!"));
+        notice->setText(tr("Tag- und Nacht-Farbpaletten\nsind absolut identisch!").replace(QLatin1Char('\n'), kLineBreak));
         notice->show();
         break;
     case DayNightDiff::Differs:
         setWidgetColours(notice, QColor(255, 0, 0), Qt::black);
-        notice->setText(QStringLiteral("Startbilddarstellung variiert") + kLineBreak +
-                        QStringLiteral("zwischen Tag- und Nachtmodus!"));
+        notice->setText(tr("Startbilddarstellung variiert\nzwischen Tag- und Nachtmodus!").replace(QLatin1Char('\n'), kLineBreak));
         notice->show();
         u.P_FixTagNacht->show();
         break;

@@ -86,6 +86,8 @@ public:
     QAction* editColourAction() const { return editColour_; }
     // The palettes' context menu (the menu key or Shift+F10 on a palette).
     QMenu* paletteMenu() const { return paletteMenu_; }
+    // "&Sprache": Deutsch and English; a choice is remembered and applied at once.
+    QMenu* languageMenu() const { return languageMenu_; }
     // The editors' help pages go through the same modal runner as every other window.
     void showHelpPage(const QString& name);
     void Expertenmodus(bool on);
@@ -149,9 +151,14 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void FormCreate();
+    // The texts the code sets (button captions, added menu entries, notices) in the language
+    // of the moment.
+    void retranslateCodeTexts();
+    void addLanguageMenu();
     void connectCommands();
     int showModal(QDialog* dialog);
     // Selects a radio button from the program; runs `command` when the selection changed.
@@ -192,6 +199,7 @@ private:
     QMenu* recentMenu_ = nullptr;
     QAction* editColour_ = nullptr;
     QMenu* paletteMenu_ = nullptr;
+    QMenu* languageMenu_ = nullptr;
     std::optional<SaveTarget> saveTarget_;  // where and how this document was last saved
     bool quickSaving_ = false;
     Platform& platform_;

@@ -18,12 +18,21 @@ QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), stat
 
 QString selectedFilterFor(const QString& qtFilter) { return qtFilter.section(QStringLiteral(";;"), 0, 0); }
 
+// The windows and the workspace name their file types in German; each is looked up whole.
+[[maybe_unused]] const char* const kFileTypes[] = {
+    QT_TRANSLATE_NOOP("zarvelo::QtPlatform", "Navi-Flash-Dateien (*.DNL)|*.DNL"),
+    QT_TRANSLATE_NOOP("zarvelo::QtPlatform", "BIN-Dateien (*.BIN)|*.BIN"),
+    QT_TRANSLATE_NOOP("zarvelo::QtPlatform", "Grafik-Dateien (*.BMP)|*.BMP"),
+    QT_TRANSLATE_NOOP("zarvelo::QtPlatform", "Text-Dateien (*.TXT)|*.TXT"),
+    QT_TRANSLATE_NOOP("zarvelo::QtPlatform", "Text-Dateien (*.TXT *.TSV)|*.TXT;*.TSV"),
+};
+
 }  // namespace
 
 QString QtPlatform::toQtFilter(const std::string& filter) {
     // The description already carries the pattern in brackets; when it does not, the
     // pattern part is appended so Qt still filters.
-    const QStringList parts = fromUtf8(filter).split(QLatin1Char('|'));
+    const QStringList parts = tr(filter.c_str()).split(QLatin1Char('|'));
     QStringList out;
     for (qsizetype i = 0; i < parts.size(); i += 2) {
         QString description = parts[i].trimmed();
@@ -46,7 +55,7 @@ QString QtPlatform::withDefaultExtension(const QString& path, const std::string&
 std::optional<std::string> QtPlatform::openFile(const FileDialogRequest& request) {
     const QString filter = toQtFilter(request.filter);
     QString selected = selectedFilterFor(filter);
-    const QString path = QFileDialog::getOpenFileName(parent_, QStringLiteral("Öffnen"), fromFilePath(request.initialName), filter, &selected);
+    const QString path = QFileDialog::getOpenFileName(parent_, tr("Öffnen"), fromFilePath(request.initialName), filter, &selected);
     if (path.isEmpty()) return std::nullopt;
     return toFilePath(path);
 }
@@ -54,7 +63,7 @@ std::optional<std::string> QtPlatform::openFile(const FileDialogRequest& request
 std::optional<std::string> QtPlatform::saveFile(const FileDialogRequest& request) {
     const QString filter = toQtFilter(request.filter);
     QString selected = selectedFilterFor(filter);
-    QFileDialog dialog(parent_, QStringLiteral("Speichern unter"), fromFilePath(request.initialName), filter);
+    QFileDialog dialog(parent_, tr("Speichern unter"), fromFilePath(request.initialName), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -74,9 +83,9 @@ void QtPlatform::message(const std::string& text) {
 
 SaveChoice QtPlatform::askToSave(const std::string& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Zarvelo"), fromUtf8(text), QMessageBox::NoButton, parent_);
-    QPushButton* save = box.addButton(QStringLiteral("Speichern"), QMessageBox::AcceptRole);
-    QPushButton* discard = box.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    QPushButton* save = box.addButton(tr("Speichern"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(tr("Verwerfen"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(tr("Abbrechen"), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();
@@ -87,8 +96,8 @@ SaveChoice QtPlatform::askToSave(const std::string& text) {
 
 bool QtPlatform::askToDiscard(const std::string& text) {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Zarvelo"), fromUtf8(text), QMessageBox::NoButton, parent_);
-    QPushButton* discard = box.addButton(QStringLiteral("Verwerfen"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    QPushButton* discard = box.addButton(tr("Verwerfen"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(tr("Abbrechen"), QMessageBox::RejectRole);
     // Enter after the Escape that asked must not throw the work away.
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);

@@ -4,6 +4,7 @@
 
 #include "workspace/platform.hpp"
 
+#include <QCoreApplication>
 #include <QString>
 
 class QWidget;
@@ -11,6 +12,8 @@ class QWidget;
 namespace zarvelo {
 
 class QtPlatform : public Platform {
+    Q_DECLARE_TR_FUNCTIONS(zarvelo::QtPlatform)
+
 public:
     // Dialogs and messages are centred over `parent` (may be null).
     explicit QtPlatform(QWidget* parent = nullptr) : parent_(parent) {}

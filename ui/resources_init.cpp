@@ -3,7 +3,10 @@
 #include <QtCore/qglobal.h>
 
 // Q_INIT_RESOURCE must be used outside any namespace.
-static void initZarveloResources() { Q_INIT_RESOURCE(resources); }
+static void initZarveloResources() {
+    Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(translations);
+}
 
 namespace zarvelo {
 

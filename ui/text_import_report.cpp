@@ -39,17 +39,18 @@ void TextImportReport::textStored(std::size_t position) {
         QListWidgetItem* item = reportList->item(i);
         if (positionAt(i) != static_cast<long long>(position) || item->data(Qt::UserRole + 1).toBool()) continue;
         item->setData(Qt::UserRole + 1, true);
-        item->setText(item->text() + QStringLiteral(" Von Hand eingetragen."));
+        item->setText(item->text() + QLatin1Char(' ') + tr("Von Hand eingetragen."));
         item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
     }
 }
 
 void TextImportReport::showReport(const std::string& path, const TextImport& imported) {
     const QString name = QFileInfo(fromUtf8(path)).fileName();
-    QString summary = QStringLiteral("Aus „") + name + QStringLiteral("“: ") + fromUtf8(imported.summary());
+    QString summary = tr("Aus „%1“: %2").arg(name, fromUtf8(imported.summary()));
+    summary += QLatin1Char('\n');
     summary += imported.refused.empty()
-                   ? QStringLiteral("\nGeänderte Texte sind gelb markiert.")
-                   : QStringLiteral("\nGeändert: gelb, abgelehnt: rot. Doppelklick auf eine Zeile wählt den Text.");
+                   ? tr("Geänderte Texte sind gelb markiert.")
+                   : tr("Geändert: gelb, abgelehnt: rot. Doppelklick auf eine Zeile wählt den Text.");
     summaryLabel->setText(summary);
     reportList->clear();
     for (const RefusedText& refused : imported.refused) {
@@ -70,6 +71,11 @@ void TextImportReport::showReport(const std::string& path, const TextImport& imp
     }
     if (isVisible()) raise();  // a second load: bring it back to the front
     show();
+}
+
+void TextImportReport::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) retranslateUi(this);
+    QDialog::changeEvent(event);
 }
 
 }  // namespace zarvelo

@@ -27,6 +27,10 @@ public:
 
 signals:
     void textChosen(std::size_t position);
+
+protected:
+    // A change of language retranslates the layout; the lines of a shown report stay as read.
+    void changeEvent(QEvent* event) override;
 };
 
 }  // namespace zarvelo

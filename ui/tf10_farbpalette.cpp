@@ -107,4 +107,8 @@ void TF10_Farbpalette::BB_schreibe_NEU_in_BINClick() {
     accept();
 }
 
+void TF10_Farbpalette::retranslate() {
+    retranslateUi(this);
+}
+
 }  // namespace zarvelo

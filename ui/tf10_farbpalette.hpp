@@ -33,6 +33,9 @@ public:
     // True only after "Übernehmen" with at least one flag changed.
     bool selectionChanged() const { return changed_; }
 
+protected:
+    void retranslate() override;
+
 private:
     void Zeige_Eintraege();
     void Markiere(int entry, bool on);

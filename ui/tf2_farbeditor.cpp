@@ -48,7 +48,7 @@ void TF2_Farbeditor::FormShow() {
     T_blau->setValue(start_.b);
     T_gruen->setValue(start_.g);
     T_rot->setValue(start_.r);
-    L_Farbe->setText(QStringLiteral("Farbe Nr: %1").arg(index_));
+    L_Farbe->setText(tr("Farbe Nr: %1").arg(index_));
     UpdateFarbe();
     BitBtn2->setFocus();
 }
@@ -81,6 +81,11 @@ void TF2_Farbeditor::BitBtn1Click() {
 void TF2_Farbeditor::showEvent(QShowEvent* event) {
     FixedDialog::showEvent(event);
     if (!event->spontaneous()) FormShow();
+}
+
+void TF2_Farbeditor::retranslate() {
+    retranslateUi(this);
+    L_Farbe->setText(tr("Farbe Nr: %1").arg(index_));
 }
 
 }  // namespace zarvelo

@@ -31,6 +31,7 @@ public:
     void BitBtn1Click();
 
 protected:
+    void retranslate() override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -26,7 +26,7 @@ namespace {
 const QColor kImportedRow(255, 236, 150);
 const QColor kRefusedRow(255, 190, 190);
 
-QString textsLoaded(std::size_t count) { return QString::number(count) + QStringLiteral(" Texte geladen"); }
+QString textsLoaded(std::size_t count) { return TF4_Texte::tr("%n Texte geladen", "", static_cast<int>(count)); }
 
 bool isEnter(QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
@@ -177,7 +177,7 @@ void TF4_Texte::UpdateAktiv() {
     // The limit first: a shorter one left from the previous text would cut the new row.
     E_Text->setMaxLength(std::max(0, storeLimit(entry, overlongMode())));
     if (!editing_) E_Text->setText(rowAt(current_));
-    P_Text_gewaehlt->setText(QStringLiteral("Text Nr: ") + QString::number(current_ + 1));
+    P_Text_gewaehlt->setText(tr("Text Nr: %1").arg(current_ + 1));
 
     const TextWarning warning = classifyText(entry);
     QColor background = palette().color(QPalette::Button);
@@ -273,7 +273,7 @@ void TF4_Texte::Panel3Click() {
     const std::optional<std::string> path = platform_.saveFile({kTxtFilter, kTxtExtension, {}});
     if (!path) return;
     const Status written = writeFileAtomically(*path, session_->exportText());
-    if (!written.ok()) platform_.message(msg::kCannotWriteFile + written.message());
+    if (!written.ok()) platform_.message(msg::text(msg::kCannotWriteFile) + written.message());
 }
 
 void TF4_Texte::P_Texte_ladenClick() {
@@ -326,7 +326,8 @@ bool TF4_Texte::hasUnacceptedChanges() const {
 
 void TF4_Texte::reject() {
     if (hasUnacceptedChanges() &&
-        !platform_.askToDiscard("Die geänderten Texte wurden noch nicht übernommen. Sollen die Änderungen verworfen werden?"))
+        !platform_.askToDiscard(
+            tr("Die geänderten Texte wurden noch nicht übernommen. Sollen die Änderungen verworfen werden?").toStdString()))
         return;
     QDialog::reject();
 }
@@ -337,11 +338,11 @@ void TF4_Texte::showMark(std::size_t position) {
     switch (session_->mark(position)) {
     case RowMark::Imported:
         item->setBackground(kImportedRow);
-        item->setToolTip(QStringLiteral("Aus der Textdatei geändert"));
+        item->setToolTip(tr("Aus der Textdatei geändert"));
         break;
     case RowMark::Refused:
         item->setBackground(kRefusedRow);
-        item->setToolTip(QStringLiteral("Aus der Textdatei nicht übernommen, siehe Bericht"));
+        item->setToolTip(tr("Aus der Textdatei nicht übernommen, siehe Bericht"));
         break;
     case RowMark::None:
         item->setBackground(QBrush());
@@ -387,6 +388,15 @@ bool TF4_Texte::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return FixedDialog::eventFilter(watched, event);
+}
+
+void TF4_Texte::retranslate() {
+    retranslateUi(this);
+    P_AnzahlTexte->setText(textsLoaded(session_ ? session_->textCount() : 0));
+    if (session_) {
+        UpdateAktiv();
+        for (std::size_t k = 0; k < session_->textCount(); ++k) showMark(k);
+    }
 }
 
 }  // namespace zarvelo

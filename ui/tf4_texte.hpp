@@ -71,6 +71,7 @@ public:
     bool hasUnacceptedChanges() const;
 
 protected:
+    void retranslate() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

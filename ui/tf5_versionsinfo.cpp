@@ -71,4 +71,11 @@ bool TF5_VersionsINFO::eventFilter(QObject* watched, QEvent* event) {
     return FixedDialog::eventFilter(watched, event);
 }
 
+void TF5_VersionsINFO::retranslate() {
+    retranslateUi(this);
+    L_Version->setText(QString::fromUtf8(kProgramVersion));
+    L_email->setText(QString::fromUtf8(kAuthorEmail));
+    L_web->setText(QString::fromUtf8(kAuthorWeb));
+}
+
 }  // namespace zarvelo

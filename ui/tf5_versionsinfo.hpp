@@ -23,6 +23,7 @@ public:
     void L_webClick();
 
 protected:
+    void retranslate() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -20,4 +20,8 @@ TF6_unterstuetzt::TF6_unterstuetzt(QWidget* parent) : FixedDialog(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+void TF6_unterstuetzt::retranslate() {
+    retranslateUi(this);
+}
+
 }  // namespace zarvelo

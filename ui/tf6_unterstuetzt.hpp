@@ -10,6 +10,9 @@ class TF6_unterstuetzt : public FixedDialog, public Ui::TF6_unterstuetzt {
     Q_OBJECT
 public:
     explicit TF6_unterstuetzt(QWidget* parent = nullptr);
+
+protected:
+    void retranslate() override;
 };
 
 }  // namespace zarvelo

@@ -22,12 +22,16 @@ TF7_HauptHilfe::TF7_HauptHilfe(Platform& platform, QWidget* parent) : FixedDialo
 bool TF7_HauptHilfe::loadPage(const QString& name) {
     const std::optional<QString> page = helpPage(name);
     if (!page) {
-        platform_.message("Die Hilfeseite " + name.toStdString() + " wurde nicht gefunden.");
+        platform_.message(tr("Die Hilfeseite %1 wurde nicht gefunden.").arg(name).toStdString());
         return false;
     }
     RE_Hilfe->setHtml(*page);
     RE_Hilfe->verticalScrollBar()->setValue(0);
     return true;
+}
+
+void TF7_HauptHilfe::retranslate() {
+    retranslateUi(this);
 }
 
 }  // namespace zarvelo

@@ -17,6 +17,9 @@ public:
     bool loadPage(const QString& name);
     // The pages are shown modally by the main page (showHelpPage), through its modal runner.
 
+protected:
+    void retranslate() override;
+
 private:
     Platform& platform_;
 };

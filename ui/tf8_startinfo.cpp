@@ -14,11 +14,20 @@ TF8_StartInfo::TF8_StartInfo(QWidget* parent) : FixedDialog(parent) {
     RichEdit1->setFont(sansFont(13));
     RichEdit1->setReadOnly(true);
     RichEdit1->setFocusPolicy(Qt::NoFocus);
-    // Compiled in, so it is always there; loaded once.
-    if (const std::optional<QString> page = helpPage(QStringLiteral("H_INTRO"))) RichEdit1->setHtml(*page);
+    showPage();
     BitBtn1->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     BitBtn1->setFocus();
+}
+
+void TF8_StartInfo::showPage() {
+    // Compiled in, so it is always there.
+    if (const std::optional<QString> page = helpPage(QStringLiteral("H_INTRO"))) RichEdit1->setHtml(*page);
+}
+
+void TF8_StartInfo::retranslate() {
+    retranslateUi(this);
+    showPage();
 }
 
 }  // namespace zarvelo

@@ -10,6 +10,12 @@ class TF8_StartInfo : public FixedDialog, public Ui::TF8_StartInfo {
     Q_OBJECT
 public:
     explicit TF8_StartInfo(QWidget* parent = nullptr);
+
+protected:
+    void retranslate() override;
+
+private:
+    void showPage();
 };
 
 }  // namespace zarvelo

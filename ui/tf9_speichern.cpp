@@ -56,8 +56,12 @@ void TF9_Speichern::BB_speichereDateiClick() {
     savedMode_ = colourMode();
     // The palette copies are re-read by the save itself; a failed save changed nothing.
     const Status outcome = workspace_.saveDnl(*path, colourMode());
-    if (!outcome.ok()) platform_.message(msg::kCannotWriteFile + outcome.message());
+    if (!outcome.ok()) platform_.message(msg::text(msg::kCannotWriteFile) + outcome.message());
     accept();
+}
+
+void TF9_Speichern::retranslate() {
+    retranslateUi(this);
 }
 
 }  // namespace zarvelo

@@ -14,6 +14,7 @@ class Workspace;
 
 inline constexpr const char* kDnlFilter = "Navi-Flash-Dateien (*.DNL)|*.DNL";
 inline constexpr const char* kDnlExtension = "DNL";
+inline constexpr const char* kBinFilter = "BIN-Dateien (*.BIN)|*.BIN";
 
 class TF9_Speichern : public FixedDialog, public Ui::TF9_Speichern {
     Q_OBJECT
@@ -35,6 +36,9 @@ public:
     // The path of the latest save that was tried, for the main window's status line.
     const std::string& savedPath() const { return savedPath_; }
     ColourMode savedMode() const { return savedMode_; }
+
+protected:
+    void retranslate() override;
 
 private:
     Workspace& workspace_;

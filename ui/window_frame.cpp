@@ -29,7 +29,8 @@ QSize naturalSize(const QWidget* window) {
     QSize size = window->sizeHint().expandedTo(window->minimumSizeHint());
     // A scroll area caps its hint at a few dozen lines; add what its contents want beyond that.
     for (const QScrollArea* area : window->findChildren<QScrollArea*>()) {
-        if (!area->widget() || !area->widgetResizable()) continue;
+        // The other windows are children of the main window; their areas are theirs.
+        if (!area->widget() || !area->widgetResizable() || area->window() != window) continue;
         const QSize inner = area->widget()->sizeHint().expandedTo(area->widget()->minimumSizeHint());
         const QSize shown = area->sizeHint() - QSize(2 * area->frameWidth(), 2 * area->frameWidth());
         size += QSize(std::max(0, inner.width() - shown.width()), std::max(0, inner.height() - shown.height()));
@@ -40,7 +41,7 @@ QSize naturalSize(const QWidget* window) {
 void fitToScreen(QWidget* window, Resizing resizing, QSize preferred) {
     // Scrolled contents keep the size their texts need; the scroll bars take the rest.
     for (QScrollArea* area : window->findChildren<QScrollArea*>())
-        if (QWidget* contents = area->widget()) {
+        if (QWidget* contents = area->widget(); contents && area->window() == window) {
             contents->setMinimumSize(0, 0);
             contents->setMinimumSize(contents->sizeHint());
         }
@@ -79,6 +80,15 @@ void FixedDialog::showEvent(QShowEvent* event) {
         centreOnScreen(this);
     }
     QDialog::showEvent(event);
+}
+
+void FixedDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        // The texts of the other language need their own room.
+        if (isVisible()) fitToScreen(this, resizing_, resizing_ == Resizing::Resizable ? size() : preferred_);
+    }
+    QDialog::changeEvent(event);
 }
 
 }  // namespace zarvelo

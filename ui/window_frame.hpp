@@ -27,6 +27,10 @@ protected:
     // Call after setupUi. The window grows with its texts: its layout decides the least size.
     void setFrame(FrameButtons buttons, Resizing resizing = Resizing::Fixed, QSize preferred = {});
     void showEvent(QShowEvent* event) override;
+    // On a change of language: retranslate().
+    void changeEvent(QEvent* event) override;
+    // Sets the layout's texts again (retranslateUi) and the texts the code sets.
+    virtual void retranslate() {}
 
 private:
     Resizing resizing_ = Resizing::Fixed;

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -16,8 +17,16 @@ struct CliRun {
     QByteArray out, err;
 };
 
-inline CliRun runCli(const QStringList& args) {
+// The locale the tool sees, as NAME=VALUE settings; nothing else of the machine's locale leaks
+// in. German unless a test names another, as the tests that read its sentences expect.
+inline const QStringList kGermanLocale{QStringLiteral("LC_MESSAGES=de_DE.UTF-8")};
+
+inline CliRun runCli(const QStringList& args, const QStringList& locale = kGermanLocale) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"}) env.remove(QString::fromLatin1(name));
+    for (const QString& setting : locale) env.insert(setting.section('=', 0, 0), setting.section('=', 1));
     QProcess p;
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(ZARVELO_CLI_PATH), args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),

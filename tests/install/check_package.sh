@@ -34,6 +34,7 @@ for f in ./usr/bin/zarvelo ./usr/bin/zarvelo-cli \
          ./usr/share/metainfo/example.zarvelo.Zarvelo.metainfo.xml \
          ./usr/share/mime/packages/zarvelo.xml \
          ./usr/share/man/man1/zarvelo-cli.1.gz \
+         ./usr/share/man/de/man1/zarvelo-cli.1.gz \
          ./usr/share/doc/zarvelo/copyright \
          ./usr/share/icons/hicolor/scalable/apps/zarvelo.svg \
          ./usr/share/icons/hicolor/16x16/apps/zarvelo.png \

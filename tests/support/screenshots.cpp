@@ -1,11 +1,13 @@
 // Takes pictures of the real windows with a synthetic sample loaded and writes them as PNG
-// files into a folder (docs/screenshots in the repository). Runs offscreen.
+// files into a folder (docs/screenshots in the repository). Runs offscreen. The language is
+// the one ZARVELO_LANG names, else the locale's.
 
 #include "ui/main_window.hpp"
 #include "ui/program_windows.hpp"
 #include "scripted_platform.hpp"
 #include "synthetic_firmware.hpp"
 #include "ui/fonts.hpp"
+#include "ui/language.hpp"
 #include "ui/resources_init.hpp"
 #include "test_pictures.hpp"
 #include "ui/tf10_farbpalette.hpp"
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setFont(sansFont(11));
     ensureResources();
+    // ZARVELO_LANG=de|en chooses the windows' language; the settings are empty here.
+    applyLanguage(startLanguage());
 
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     QDir().mkpath(dir.path());

@@ -1,5 +1,7 @@
 // Runs the window tests headless unless a display platform was chosen explicitly.
 
+#include "ui/language.hpp"
+
 #include <QApplication>
 #include <QSettings>
 #include <QStyleFactory>
@@ -17,5 +19,8 @@ int main(int argc, char** argv) {
     // Recent files and other settings go to a folder of this run, never the user's own.
     const QTemporaryDir settings;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    // The windows' texts as today whatever the machine's locale; language tests switch for
+    // themselves and come back.
+    zarvelo::applyLanguage(zarvelo::Language::German);
     return RUN_ALL_TESTS();
 }

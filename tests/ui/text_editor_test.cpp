@@ -867,12 +867,14 @@ protected:
         main->ui().S_speichere_DNL_file->click();
         return readFile(saved);
     }
-    // zarvelo-cli import-texts into a file of its own; its standard output, or nothing on failure.
+    // zarvelo-cli import-texts into a file of its own; its standard output (German, as the
+    // windows here), or nothing on failure.
     std::optional<QByteArray> importTexts(const std::string& dnl, const std::string& texts, const std::string& out,
                                           const QStringList& extra = {}) {
         QProcess cli;
         cli.start(QStringLiteral(ZARVELO_CLI_PATH), QStringList{QStringLiteral("import-texts"), QString::fromStdString(dnl),
-                                                                QString::fromStdString(texts), QString::fromStdString(out)} +
+                                                                QString::fromStdString(texts), QString::fromStdString(out),
+                                                                QStringLiteral("--lang"), QStringLiteral("de")} +
                                                         extra);
         if (!cli.waitForFinished(60000) || cli.exitCode() != 0) {
             ADD_FAILURE() << cli.readAllStandardError().toStdString();

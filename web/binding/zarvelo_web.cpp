@@ -5,6 +5,7 @@
 #include "workspace/picture_file.hpp"
 #include "workspace/start_image_handover.hpp"
 #include "workspace/workspace.hpp"
+#include "graphics/colour_set.hpp"
 #include "graphics/globe_animation.hpp"
 #include "graphics/photo_road.hpp"
 #include "texts/charset.hpp"
@@ -28,6 +29,7 @@ struct Session {
     // The photo fitted last, waiting for "Übernehmen".
     std::unique_ptr<StartImageEditor> editor;
     std::optional<FittedPhoto> fitted;
+    bool classic = false;  // the picture came in exactly, as the editor loads a prepared BMP
     PhotoTarget fittedTarget = PhotoTarget::StartImage;
     RgbImage fittedPreview;
     std::string quality;
@@ -86,6 +88,7 @@ void dropFit() {
     Session& s = session();
     s.editor.reset();
     s.fitted.reset();
+    s.classic = false;
     s.quality.clear();
 }
 
@@ -161,6 +164,36 @@ int fitInto(Photo photo, int target, int mode, int colours, int background, doub
     return report(Status());
 }
 
+// A BMP of exactly the target's size with at most 256 colours is taken as the editor's
+// "BILD-DATEI LADEN" takes it, colours untouched; the colour count acts as its slider does.
+bool preparedFor(const RgbImage& picture, int target) {
+    const bool logo = target == 1;
+    return picture.width == (logo ? kDspLogoWidth : kStartImageWidth) &&
+           picture.height == (logo ? kDspLogoHeight : kStartImageHeight) && START_zaehle_Farben(picture) != 0;
+}
+
+int importClassic(const RgbImage& picture, int target, int colours) {
+    Session& s = session();
+    dropFit();
+    s.frame = CropFrame{};
+    s.photoWidth = s.photoHeight = 0;
+    s.zoom = 1.0;
+    auto editor = std::make_unique<StartImageEditor>();
+    editor->Zeige_vorhandene_Bilder_an(editorInputs(s.ws));
+    const PhotoTarget photoTarget = target == 1 ? PhotoTarget::DspLogo : PhotoTarget::StartImage;
+    const Result<ImportKind> imported = editor->importPicture(picture);
+    if (!imported.ok()) return report(imported.status());
+    if (colours > 0) {
+        if (photoTarget == PhotoTarget::DspLogo) editor->reduceLogoTo(colours);
+        else editor->TB_StartbildChange(colours);
+    }
+    s.classic = true;
+    s.fittedTarget = photoTarget;
+    s.fittedPreview = editorPicture(*editor, photoTarget);
+    s.editor = std::move(editor);
+    return report(Status());
+}
+
 }  // namespace
 
 extern "C" {
@@ -220,7 +253,19 @@ const char* zv_state() {
     out += ",\"redo\":";
     if (const HistoryStep* step = ws.history().nextRedo()) jsonString(out, Message(step->label).render(lang));
     else out += "null";
-    out += ",\"fitted\":" + std::string(s.fitted ? "true" : "false");
+    out += ",\"fitted\":" + std::string(s.editor ? "true" : "false");
+    out += ",\"road\":\"" + std::string(!s.editor ? "" : s.classic ? "classic" : "photo") + "\"";
+    if (s.editor && s.classic) {
+        const StartImageEditor& e = *s.editor;
+        const bool logo = s.fittedTarget == PhotoTarget::DspLogo;
+        out += ",\"classic\":{\"logo\":" + std::string(logo ? "true" : "false");
+        out += ",\"original\":" + std::to_string(logo ? e.O_DSP.count : e.O.count);
+        out += ",\"maximum\":" + std::to_string(logo ? e.O_DSP.count : e.maximumPossible);
+        out += ",\"written\":" + std::to_string(logo ? e.AKT_DSP.count : e.AKT.count);
+        out += ",\"available\":" + std::to_string(e.availableCount) + "}";
+    } else {
+        out += ",\"classic\":null";
+    }
     out += ",\"quality\":";
     jsonString(out, s.quality);
     char frame[200];
@@ -346,12 +391,17 @@ int zv_photo_undecodable() {
     return report(Status::failure(WorkspaceMessage::PhotoDamaged));
 }
 
-// A BMP file's bytes through the core's own decoder, then the same fit.
+// A BMP file's bytes through the core's own decoder: a prepared picture is imported exactly,
+// any other goes the same fit.
 int zv_fit_bmp(std::uint8_t* bytes, int size, int target, int mode, int colours, int background, double zoom,
                double centreX, double centreY) {
     Result<RgbImage> picture = decodeBmp(ByteView(bytes, static_cast<std::size_t>(size > 0 ? size : 0)));
     std::free(bytes);
-    if (!picture.ok()) return report(picture.status());
+    if (!picture.ok()) {
+        dropFit();
+        return report(picture.status());
+    }
+    if (preparedFor(picture.value(), target)) return importClassic(picture.value(), target, colours);
     Photo photo;
     photo.picture = std::move(picture).value();
     return fitInto(std::move(photo), target, mode, colours, background, zoom, centreX, centreY);
@@ -360,7 +410,7 @@ int zv_fit_bmp(std::uint8_t* bytes, int size, int target, int mode, int colours,
 // The fitted picture as the editor will write it, RGB; size from zv_preview_size.
 const std::uint8_t* zv_fit_preview() {
     Session& s = session();
-    s.preview = s.fitted ? s.fittedPreview : RgbImage();
+    s.preview = s.editor ? s.fittedPreview : RgbImage();
     return s.preview.rgb.data();
 }
 

@@ -51,6 +51,27 @@ export function png(width, height, pixel) {
     chunk('IDAT', deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
 }
 
+// A 24-bit bottom-up BMP, as a prepared picture is usually saved.
+export function bmp(width, height, pixel) {
+  const stride = (width * 3 + 3) & ~3;
+  const file = Buffer.alloc(54 + stride * height);
+  file.write('BM', 0, 'latin1');
+  file.writeUInt32LE(file.length, 2);
+  file.writeUInt32LE(54, 10);
+  file.writeUInt32LE(40, 14);
+  file.writeInt32LE(width, 18);
+  file.writeInt32LE(height, 22);
+  file.writeUInt16LE(1, 26);
+  file.writeUInt16LE(24, 28);
+  file.writeUInt32LE(stride * height, 34);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) {
+      const [r, g, b] = pixel(x, y);
+      file.set([b, g, r], 54 + (height - 1 - y) * stride + x * 3);
+    }
+  return file;
+}
+
 let server, browser;
 const foreign = [];
 
@@ -78,8 +99,8 @@ export async function stop() {
   assert.deepEqual(foreign, [], 'no request may leave the origin');
 }
 
-export async function openPage(locale = 'de-DE') {
-  const context = await browser.newContext({ acceptDownloads: true, locale });
+export async function openPage(locale = 'de-DE', options = {}) {
+  const context = await browser.newContext({ acceptDownloads: true, locale, ...options });
   const page = await context.newPage();
   page.on('request', (r) => { if (!r.url().startsWith(origin) && !r.url().startsWith('blob:') && !r.url().startsWith('data:')) foreign.push(r.url()); });
   page.on('pageerror', (e) => { throw e; });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { pickLanguage, words } from './i18n';
+import { list, pickLanguage, words } from './i18n';
 
 describe('pickLanguage', () => {
   it.each([
@@ -28,5 +28,23 @@ describe('words', () => {
       .toEqual(['DNL-Datei öffnen', 'DNL-Datei speichern', 'Rückgängig', 'Wiederherstellen', 'Übernehmen', 'Foto anpassen']);
     expect([words.en.open, words.en.save, words.en.undo, words.en.redo, words.en.apply, words.en.photo])
       .toEqual(['Open DNL file', 'Save DNL file', 'Undo', 'Redo', 'Apply', 'Fit a photo']);
+  });
+});
+
+describe('the unknown format message', () => {
+  it.each([
+    [[], ''],
+    [['JPEG'], 'JPEG'],
+    [['JPEG', 'PNG'], 'JPEG und PNG'],
+    [['JPEG', 'PNG', 'AVIF'], 'JPEG, PNG und AVIF'],
+  ])('lists %j as %j', (items, expected) => {
+    expect(list(items, 'und')).toBe(expected);
+  });
+
+  it('names the format the browser cannot read, or says it is unknown, and lists what it takes', () => {
+    expect(words.de.unknownFormat('HEIC', ['JPEG', 'PNG', 'AVIF']))
+      .toBe('HEIC-Bilder kann dieser Browser nicht lesen. Die Browser-Ausgabe nimmt hier JPEG, PNG und AVIF.');
+    expect(words.en.unknownFormat(null, ['JPEG', 'BMP']))
+      .toBe('The format of this file is unknown. The browser edition takes JPEG and BMP here.');
   });
 });

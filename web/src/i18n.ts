@@ -1,5 +1,12 @@
 // The page's own words in German and English; the core's messages come from its catalogue.
-import type { Language } from './protocol';
+import type { CoreState, Language } from './protocol';
+
+type Classic = NonNullable<CoreState['classic']>;
+
+// "A, B und C"
+export function list(items: readonly string[], and: string): string {
+  return items.length < 2 ? items.join('') : `${items.slice(0, -1).join(', ')} ${and} ${items[items.length - 1]}`;
+}
 
 const de = {
   title: 'Zarvelo – Startbild und Paletten im Browser',
@@ -43,7 +50,13 @@ const de = {
   colourCount: 'Farbanzahl (0: alle freien)',
   background: 'Hintergrundfarbe',
   fitting: 'Foto wird angepasst …',
+  classicResult: (c: Classic) => c.logo
+    ? `Vorbereitetes BMP exakt übernommen: Originallogo ${c.original} Farben, geschrieben ${c.written}`
+    : `Vorbereitetes BMP exakt übernommen: Originalbild ${c.original} Farben, max. möglich ${c.maximum}, geschrieben ${c.written} (verfügbare Farben: ${c.available})`,
+  unknownFormat: (format: string | null, formats: string[]) => `${format
+    ? `${format}-Bilder kann dieser Browser nicht lesen.` : 'Das Format dieser Datei ist unbekannt.'} Die Browser-Ausgabe nimmt hier ${list(formats, 'und')}.`,
   apply: 'Übernehmen',
+  fitProgress: 'Fortschritt der Anpassung',
   result: 'Ergebnis, wie das Gerät es zeigt',
   unsaved: 'Es gibt ungespeicherte Änderungen.',
   textsUnwritten: 'Eingetragene Texte sind noch nicht in die Datei geschrieben und gehen dabei verloren. Trotzdem fortfahren?',
@@ -124,7 +137,13 @@ const en: Words = {
   colourCount: 'Colour count (0: every free one)',
   background: 'Background colour',
   fitting: 'Fitting the photo …',
+  classicResult: (c: Classic) => c.logo
+    ? `Prepared BMP taken exactly: original logo ${c.original} colours, written ${c.written}`
+    : `Prepared BMP taken exactly: original ${c.original} colours, at most ${c.maximum} possible, written ${c.written} (available colours: ${c.available})`,
+  unknownFormat: (format: string | null, formats: string[]) => `${format
+    ? `This browser cannot read ${format} pictures.` : 'The format of this file is unknown.'} The browser edition takes ${list(formats, 'and')} here.`,
   apply: 'Apply',
+  fitProgress: 'Progress of the fit',
   result: 'Result as the unit shows it',
   unsaved: 'There are unsaved changes.',
   textsUnwritten: 'Texts stored here are not yet written into the file and would be lost. Go on all the same?',

@@ -54,7 +54,8 @@ async function run(request: Request, transfer: Transferable[] = []): Promise<Rep
   document.body.setAttribute('aria-busy', 'true');
   try {
     const reply = await call(request, transfer);
-    showMessage(reply.ok ? '' : reply.message);
+    showMessage(reply.ok ? '' : reply.unknownFormat
+      ? t().unknownFormat(reply.unknownFormat.format, reply.unknownFormat.formats) : reply.message);
     view = reply.view;
     if (reply.rows) showRows(reply.rows);
     draw(view);
@@ -148,7 +149,7 @@ function draw(v: View) {
   $<HTMLInputElement>('dsp-overlay').disabled = !s.dspLogo;
   $('daynight-note').hidden = !s.loaded || s.dayNight !== 'differs';
   $<HTMLButtonElement>('apply').disabled = !s.fitted;
-  $('quality').textContent = s.fitted ? s.quality : '';
+  $('quality').textContent = !s.fitted ? '' : s.road === 'classic' && s.classic ? w.classicResult(s.classic) : s.quality;
   const result = $<HTMLCanvasElement>('fit-result');
   if (v.fit) putPicture(result, v.fit);
   else result.getContext('2d')!.clearRect(0, 0, result.width, result.height);
@@ -301,7 +302,8 @@ async function importTexts(file: File) {
 
 // --- the crop frame over the photo ---
 
-let photoBitmap: ImageBitmap | null = null;
+let photoBitmap: ImageBitmap | null = null;  // the photo 320 pixels wide
+let photoSize: [number, number] = [0, 0];     // its own size
 let cropZoom = 1;
 let cropCentre: [number, number] | null = null;
 let fittedOnce = false;
@@ -310,7 +312,7 @@ let drag: { x: number; y: number; centre: [number, number] } | null = null;
 // The frame as the core placed it, moved to the centre the page holds while dragging.
 function currentFrame(): [number, number, number, number] | null {
   const s = view?.state;
-  if (!s || !photoBitmap || s.photo[0] !== photoBitmap.width || s.photo[1] !== photoBitmap.height || !s.frame[2]) return null;
+  if (!s || !photoBitmap || s.photo[0] !== photoSize[0] || s.photo[1] !== photoSize[1] || !s.frame[2]) return null;
   const [x, y, w, h] = s.frame;
   if (!drag || !cropCentre) return [x, y, w, h];
   return [cropCentre[0] - w / 2, cropCentre[1] - h / 2, w, h];
@@ -318,7 +320,7 @@ function currentFrame(): [number, number, number, number] | null {
 
 function cropScale(): number {
   const canvas = $<HTMLCanvasElement>('crop-view');
-  return photoBitmap ? canvas.width / photoBitmap.width : 1;
+  return photoBitmap ? canvas.width / photoSize[0] : 1;
 }
 
 function drawCrop() {
@@ -327,7 +329,7 @@ function drawCrop() {
   if (!photoBitmap) return;
   const canvas = $<HTMLCanvasElement>('crop-view');
   const width = 320;
-  const height = Math.max(1, Math.round((photoBitmap.height / photoBitmap.width) * width));
+  const height = Math.max(1, Math.round((photoSize[1] / photoSize[0]) * width));
   if (canvas.width !== width || canvas.height !== height) { canvas.width = width; canvas.height = height; }
   const context = canvas.getContext('2d')!;
   context.drawImage(photoBitmap, 0, 0, width, height);
@@ -348,13 +350,20 @@ function drawCrop() {
 async function loadPhotoPreview(file: File | undefined) {
   photoBitmap?.close();
   photoBitmap = null;
+  photoSize = [0, 0];
   cropZoom = 1;
   cropCentre = null;
   fittedOnce = false;
   $<HTMLInputElement>('zoom').value = '1';
   if (file) {
     try {
-      photoBitmap = await createImageBitmap(file, { imageOrientation: 'from-image' });
+      // Drawn small: a full-size photo drawn at every redraw would hold the page up. The
+      // browser decodes and scales off the main thread.
+      const full = await createImageBitmap(file, { imageOrientation: 'from-image' });
+      photoSize = [full.width, full.height];
+      full.close();
+      photoBitmap = await createImageBitmap(file, { imageOrientation: 'from-image', resizeWidth: 320,
+        resizeHeight: Math.max(1, Math.round((photoSize[1] / photoSize[0]) * 320)), resizeQuality: 'medium' });
     } catch {
       photoBitmap = null;
     }
@@ -420,7 +429,11 @@ function fitSettings(): FitSettings {
 async function fitPhoto() {
   const file = $<HTMLInputElement>('photo').files?.[0];
   if (!file || !view?.state.loaded) return;
-  $('quality').textContent = t().fitting;
+  // The fit takes its time in the worker: the page says so and stays usable.
+  const section = $('h-photo').closest('section')!;
+  const progress = $('fit-busy');
+  section.setAttribute('aria-busy', 'true');
+  progress.hidden = false;
   $('fit').setAttribute('aria-busy', 'true');
   try {
     const reply = await run({ op: 'fit', file, settings: fitSettings() });
@@ -431,6 +444,8 @@ async function fitPhoto() {
     }
   } finally {
     $('fit').removeAttribute('aria-busy');
+    section.removeAttribute('aria-busy');
+    progress.hidden = true;
   }
 }
 

@@ -20,6 +20,8 @@ export interface CoreState {
   redo: string | null;
   fitted: boolean;
   quality: string;
+  road: '' | 'photo' | 'classic';  // how the picture waiting for "Übernehmen" came in
+  classic: { logo: boolean; original: number; maximum: number; written: number; available: number } | null;
   frame: [number, number, number, number];  // crop frame of the fit: x, y, width, height in photo pixels
   photo: [number, number];                  // the fitted photo's width and height
   zoom: number;
@@ -104,4 +106,7 @@ export interface Reply {
   info?: TextInfo | null;
   hit?: number;        // the row a search found, -1 for none
   report?: TextReport | null;
+  // a photo the browser could not decode and not of a format it takes: its format, if known,
+  // and the formats it takes
+  unknownFormat?: { format: string | null; formats: string[] };
 }

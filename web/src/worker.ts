@@ -3,7 +3,8 @@
 import createZarvelo, { type ZarveloCore } from './core/zarvelo.mjs';
 import wasmUrl from './core/zarvelo.wasm?url';
 import type { FitSettings, Picture, Reply, Request, View } from './protocol';
-import { isBmp } from './files';
+import { commonFormats, isBmp, pictureFormat, type PictureFormat } from './files';
+import { probes } from './probes';
 
 const ready: Promise<ZarveloCore> = createZarvelo({ locateFile: () => wasmUrl });
 
@@ -46,17 +47,42 @@ async function decode(file: Blob): Promise<ImageData | null> {
   }
 }
 
-async function fit(core: ZarveloCore, file: Blob, s: FitSettings): Promise<boolean> {
+// The formats this browser decodes, found once by decoding the probes.
+let decodable: Promise<PictureFormat[]> | null = null;
+function decodableFormats(): Promise<PictureFormat[]> {
+  decodable ??= Promise.all(Object.entries(probes).map(async ([format, base64]) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    try {
+      (await createImageBitmap(new Blob([bytes]))).close();
+      return format as PictureFormat;
+    } catch {
+      return null;
+    }
+  })).then((found) => [...commonFormats, ...found.filter((f): f is PictureFormat => f !== null)]);
+  return decodable;
+}
+
+// A file the browser could not decode: damaged when it is of a format the browser takes,
+// else the page names the format and the formats it takes.
+async function undecodable(core: ZarveloCore, bytes: Uint8Array): Promise<Pick<Reply, 'ok' | 'unknownFormat'>> {
+  core._zv_photo_undecodable();
+  const format = pictureFormat(bytes);
+  const formats = await decodableFormats();
+  if (format && formats.includes(format)) return { ok: false };
+  return { ok: false, unknownFormat: { format, formats } };
+}
+
+async function fit(core: ZarveloCore, file: Blob, s: FitSettings): Promise<Pick<Reply, 'ok' | 'unknownFormat'>> {
   const bytes = new Uint8Array(await file.arrayBuffer());
   if (isBmp(bytes)) {
-    return core._zv_fit_bmp(copyIn(core, bytes), bytes.length, s.target, s.mode, s.colours, s.background,
-      s.zoom, s.centre ? s.centre[0] : -1, s.centre ? s.centre[1] : -1) === 1;
+    return { ok: core._zv_fit_bmp(copyIn(core, bytes), bytes.length, s.target, s.mode, s.colours, s.background,
+      s.zoom, s.centre ? s.centre[0] : -1, s.centre ? s.centre[1] : -1) === 1 };
   }
   const image = await decode(file);
-  if (!image) return core._zv_photo_undecodable() === 1;
+  if (!image) return undecodable(core, bytes.subarray(0, 16));
   const rgba = new Uint8Array(image.data.buffer, image.data.byteOffset, image.data.byteLength);
-  return core._zv_fit_photo(copyIn(core, rgba), image.width, image.height, s.target, s.mode, s.colours,
-    s.background, s.zoom, s.centre ? s.centre[0] : -1, s.centre ? s.centre[1] : -1) === 1;
+  return { ok: core._zv_fit_photo(copyIn(core, rgba), image.width, image.height, s.target, s.mode, s.colours,
+    s.background, s.zoom, s.centre ? s.centre[0] : -1, s.centre ? s.centre[1] : -1) === 1 };
 }
 
 async function handle(core: ZarveloCore, request: Request): Promise<Omit<Reply, 'id' | 'view' | 'message'>> {
@@ -95,7 +121,7 @@ async function handle(core: ZarveloCore, request: Request): Promise<Omit<Reply, 
       return { ok: true, bytes: core.HEAPU8.slice(ptr, ptr + core._zv_saved_size()) };
     }
     case 'accept': return { ok: core._zv_accept_saved(request.mode) === 1 };
-    case 'fit': return { ok: await fit(core, request.file, request.settings) };
+    case 'fit': return fit(core, request.file, request.settings);
     case 'apply': return { ok: core._zv_apply_fit() === 1 };
     case 'textInfo': return { ok: true, info: JSON.parse(core.UTF8ToString(core._zv_text_info(request.position, request.overlong ? 1 : 0))) };
     case 'textStore': {
