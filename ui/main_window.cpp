@@ -580,9 +580,10 @@ void TF1_Hauptseite::setDayView(bool day) {
 
 void TF1_Hauptseite::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // The texts may have changed since the window was last shown.
+    if (!event->spontaneous()) fitToScreen(this, Resizing::Fixed);
     if (!centred_) {
         centred_ = true;
-        fitToScreen(this, Resizing::Fixed);
         centreOnScreen(this);
     }
     if (!startNoticePending_ && pendingOpen_.empty()) return;
