@@ -2,6 +2,7 @@
 
 #include "fonts.hpp"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -39,6 +40,9 @@ QSize naturalSize(const QWidget* window) {
 }
 
 void fitToScreen(QWidget* window, Resizing resizing, QSize preferred) {
+    // A panel whose texts just changed tells its parent its new size by a posted event only;
+    // without it the window would keep the room of the old texts.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // Scrolled contents keep the size their texts need; the scroll bars take the rest.
     for (QScrollArea* area : window->findChildren<QScrollArea*>())
         if (QWidget* contents = area->widget(); contents && area->window() == window) {
