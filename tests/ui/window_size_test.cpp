@@ -95,6 +95,9 @@ void settle(QWidget* window) {
     QApplication::processEvents();
     if (QLayout* layout = window->layout()) layout->activate();
     QApplication::processEvents();
+    // A text set by the last events (the photo window's similarity, from its worker) is laid
+    // out by a posted request; run it before the sizes are read.
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 class WindowSizeTest : public test::ProgramWindowsTest {
