@@ -465,6 +465,14 @@
         <source>&amp;Info</source>
         <translation>&amp;About</translation>
     </message>
+    <message>
+        <source>Ändert die Datei</source>
+        <translation>Changes the file</translation>
+    </message>
+    <message>
+        <source>Das Gitter wird in die DNL-Datei geschrieben; die Einstellungen links ändern nur die Vorschau.</source>
+        <translation>The grid is written into the DNL file; the settings on the left change only the preview.</translation>
+    </message>
 </context>
 <context>
     <name>TF2_Farbeditor</name>
@@ -503,6 +511,26 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Rotanteil der Farbe (Pfeiltasten: einen Schritt)</source>
+        <translation>Red part of the colour (arrow keys: one step)</translation>
+    </message>
+    <message>
+        <source>Grünanteil der Farbe (Pfeiltasten: einen Schritt)</source>
+        <translation>Green part of the colour (arrow keys: one step)</translation>
+    </message>
+    <message>
+        <source>Blauanteil der Farbe (Pfeiltasten: einen Schritt)</source>
+        <translation>Blue part of the colour (arrow keys: one step)</translation>
+    </message>
+    <message>
+        <source>Verwirft die Änderung der Farbe.</source>
+        <translation>Discards the change of the colour.</translation>
+    </message>
+    <message>
+        <source>Übernimmt die Farbe in die Palette.</source>
+        <translation>Puts the colour into the palette.</translation>
     </message>
 </context>
 <context>
@@ -667,6 +695,10 @@
         <source>Daten übernehmen</source>
         <translation>Apply</translation>
     </message>
+    <message>
+        <source>Zeigt die Hilfe zum Startbildeditor (F1).</source>
+        <translation>Shows the help for the start image editor (F1).</translation>
+    </message>
 </context>
 <context>
     <name>TF4_Texte</name>
@@ -754,6 +786,18 @@
         <source>Texte übernehmen</source>
         <translation>Apply texts</translation>
     </message>
+    <message>
+        <source>Zeigt die Hilfe zum Texteditor (F1).</source>
+        <translation>Shows the help for the text editor (F1).</translation>
+    </message>
+    <message>
+        <source>Ein Text darf die ganze Überlänge nutzen.</source>
+        <translation>A text may use the whole extra length.</translation>
+    </message>
+    <message>
+        <source>Ein Text darf nicht länger werden als seine aktuelle Länge.</source>
+        <translation>A text may not grow beyond its current length.</translation>
+    </message>
 </context>
 <context>
     <name>TF5_VersionsINFO</name>
@@ -777,6 +821,10 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Schließt das Fenster.</source>
+        <translation>Closes the window.</translation>
+    </message>
 </context>
 <context>
     <name>TF6_unterstuetzt</name>
@@ -787,6 +835,14 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Die Firmware-Versionen, deren DNL-Dateien Zarvelo bearbeitet.</source>
+        <translation>The firmware versions whose DNL files Zarvelo edits.</translation>
+    </message>
+    <message>
+        <source>Schließt das Fenster.</source>
+        <translation>Closes the window.</translation>
     </message>
 </context>
 <context>
@@ -799,6 +855,10 @@
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>Schließt die Hilfe.</source>
+        <translation>Closes the help.</translation>
+    </message>
 </context>
 <context>
     <name>TF8_StartInfo</name>
@@ -809,6 +869,10 @@
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>Schließt den Hinweis.</source>
+        <translation>Closes the notice.</translation>
     </message>
 </context>
 <context>
@@ -861,6 +925,22 @@
         <source>immer Nachtmodus</source>
         <translation>always night mode</translation>
     </message>
+    <message>
+        <source>Speichert Tag- und Nachtfarben, wie sie sind.</source>
+        <translation>Saves day and night colours as they are.</translation>
+    </message>
+    <message>
+        <source>Kopiert die Tagfarben über die Nachtfarben: das Navi zeigt immer die Tagfarben.</source>
+        <translation>Copies the day colours over the night colours: the unit always shows the day colours.</translation>
+    </message>
+    <message>
+        <source>Vertauscht Tag- und Nachtfarben in der Datei.</source>
+        <translation>Swaps day and night colours in the file.</translation>
+    </message>
+    <message>
+        <source>Kopiert die Nachtfarben über die Tagfarben: das Navi zeigt immer die Nachtfarben.</source>
+        <translation>Copies the night colours over the day colours: the unit always shows the night colours.</translation>
+    </message>
 </context>
 <context>
     <name>TextImportReport</name>
@@ -875,6 +955,10 @@
     <message>
         <source>Schließen</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>Schließt den Bericht.</source>
+        <translation>Closes the report.</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "ui/widget_colours.hpp"
 #include "ui/fonts.hpp"
 #include "ui/language.hpp"
+#include "ui/window_frame.hpp"
 #include "ui/messages.hpp"
 #include "ui/user_settings.hpp"
 #include "ui/tf2_farbeditor.hpp"
@@ -75,11 +76,9 @@ void TF1_Hauptseite::FormCreate() {
     Ui::TF1_Hauptseite& u = *ui_;
     // "[*]" shows unsaved changes.
     setWindowTitle(QStringLiteral("Zarvelo[*]"));
-    // Fixed frame: client area 559 x 453 below the menu bar; no maximise button.
-    u.centralwidget->setFixedSize(559, 453);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // As large as its contents and no larger; on a small screen the contents scroll.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowCloseButtonHint);
 
     for (QToolButton* b : {u.S_oeffne_DNL_file, u.S_speichere_DNL_file, u.S_Startbild, u.S_Texte, u.S_Hilfe, u.S_Ende})
         b->setFont(sansFont(13, true));
@@ -121,6 +120,7 @@ void TF1_Hauptseite::FormCreate() {
     statusBar()->setSizeGripEnabled(false);
 
     u.GB_VW_Einblendungen->hide();
+    u.GB_Gitter->hide();
     dspOverlay_ = false;
     animatedRedraw_ = true;
     setDayView(true);
@@ -175,6 +175,7 @@ void TF1_Hauptseite::changeEvent(QEvent* event) {
             choice->setChecked(choice->objectName() == QStringLiteral("Sprache_") + languageName(currentLanguage()));
         updateHistoryCommands();
         if (workspace_.fileLoaded()) Check_TagNachtDiff();
+        if (isVisible()) fitToScreen(this, Resizing::Fixed);
     }
     QMainWindow::changeEvent(event);
 }
@@ -300,7 +301,9 @@ void TF1_Hauptseite::Check_Status() {
         else
             select(u.RB_Gitter_aus, [this] { RB_Gitter_ausClick(true); });
     }
-    u.GB_VW_Einblendungen->setVisible(workspace_.vwOverlays() || dsp);
+    u.GB_VW_Einblendungen->setVisible(dsp);
+    u.GB_Gitter->setVisible(workspace_.vwOverlays() || dsp);
+    if (isVisible()) fitToScreen(this, Resizing::Fixed);
 }
 
 // --- load, save, export ---------------------------------------------------------------
@@ -577,6 +580,8 @@ void TF1_Hauptseite::setDayView(bool day) {
 
 void TF1_Hauptseite::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // The texts may have changed since the window was last shown.
+    if (!event->spontaneous()) fitToScreen(this, Resizing::Fixed);
     if (!centred_) {
         centred_ = true;
         centreOnScreen(this);

@@ -153,7 +153,7 @@ PhotoFitDialog::PhotoFitDialog(PhotoLoader load, const StartImageEditor& editor,
 
 void PhotoFitDialog::setUpWindow() {
     setupUi(this);
-    setFixedFrame(1000, 556, FrameButtons::SystemMenu);
+    setFrame(FrameButtons::SystemMenu, Resizing::Resizable, {1000, 556});
     setFont(sansFont(11));
     similarityLabel->setFont(sansFont(12, true));
     for (QLabel* l : {sourceTitle, resultTitle}) l->setFont(sansFont(11, true));

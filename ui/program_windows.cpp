@@ -11,7 +11,44 @@
 #include "ui/tf8_startinfo.hpp"
 #include "ui/tf9_speichern.hpp"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 namespace zarvelo {
+
+namespace {
+
+// F1 in a window without a help command of its own opens the page that describes it.
+class HelpKey : public QObject {
+public:
+    explicit HelpKey(TF1_Hauptseite* owner) : QObject(owner), owner_(owner) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1 ||
+            !watched->isWidgetType())
+            return false;
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        const QString page = pageOf(window->objectName());
+        if (page.isEmpty()) return false;
+        owner_->showHelpPage(page);
+        return true;
+    }
+
+private:
+    static QString pageOf(const QString& window) {
+        static const std::pair<const char*, const char*> pages[] = {
+            {"TF2_Farbeditor", "H_MAIN"},  {"TF9_Speichern", "H_MAIN"},   {"TF5_VersionsINFO", "H_INTRO"},
+            {"TF6_unterstuetzt", "H_INTRO"}, {"TF8_StartInfo", "H_INTRO"}, {"TF10_Farbpalette", "H_BOOT"},
+            {"PhotoFitDialog", "H_BOOT"},  {"TextImportReport", "H_TEXT"}};
+        for (const auto& [name, page] : pages)
+            if (window == QLatin1String(name)) return QString::fromLatin1(page);
+        return {};
+    }
+
+    TF1_Hauptseite* owner_;
+};
+
+}  // namespace
 
 ProgramWindows::ProgramWindows(Platform& platform) : main_(std::make_unique<TF1_Hauptseite>(platform)) {
     TF1_Hauptseite* owner = main_.get();
@@ -36,6 +73,7 @@ ProgramWindows::ProgramWindows(Platform& platform) : main_(std::make_unique<TF1_
                                                            w.unterstuetzt, w.hauptHilfe, w.startInfo, w.speichern,
                                                            w.farbpalette})
         window->setWindowIcon(icon);
+    if (qApp) qApp->installEventFilter(new HelpKey(owner));
 }
 
 // The main window deletes the other nine with itself.

@@ -11,7 +11,7 @@ namespace zarvelo {
 
 TF10_Farbpalette::TF10_Farbpalette(Platform& platform, QWidget* parent) : FixedDialog(parent), platform_(platform) {
     setupUi(this);
-    setFixedFrame(440, 260, FrameButtons::SystemMenu);
+    setFrame(FrameButtons::SystemMenu, Resizing::Fixed, {440, 260});
     setFont(sansFont(11));
     Label1->setFont(sansFont(12, true));
     BitBtn2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));

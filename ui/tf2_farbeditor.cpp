@@ -15,7 +15,7 @@ namespace zarvelo {
 TF2_Farbeditor::TF2_Farbeditor(Workspace& workspace, Platform& platform, QWidget* parent)
     : FixedDialog(parent), workspace_(workspace), platform_(platform) {
     setupUi(this);
-    setFixedFrame(218, 227, FrameButtons::SystemMenuAndMinimise);
+    setFrame(FrameButtons::SystemMenuAndMinimise, Resizing::Fixed, {218, 227});
 
     GB_Farbauswahl->setFont(sansFont(11));
     L_Farbe->setFont(sansFont(13, true));

@@ -71,7 +71,7 @@ TF3_Startbild::TF3_Startbild(Workspace& workspace, Platform& platform, std::func
       showHelp_(std::move(showHelp)),
       modalRunner_([](QDialog& dialog) { return dialog.exec(); }) {
     setupUi(this);
-    setFixedFrame(680, 604, FrameButtons::SystemMenu);
+    setFrame(FrameButtons::SystemMenu, Resizing::Fixed, {680, 0});
     // A document loaded, or a step undone or redone, replaces what the editor took over.
     // The workspace may outlive this window: the listener checks that the window is still there.
     takeOverPending_ = workspace_.fileLoaded();
@@ -166,10 +166,7 @@ void TF3_Startbild::FormShow() {
 void TF3_Startbild::applyLayout() {
     const bool dsp = editor_.dspLogoSupported;
     P_DSP_Container->setVisible(dsp);
-    const int top = dsp ? 574 : 384;
-    BB_Abbruch->move(BB_Abbruch->x(), top);
-    BB_schreibe_NEU_in_BIN->move(BB_schreibe_NEU_in_BIN->x(), top);
-    setFixedSize(680, dsp ? 604 : 414);
+    fitToScreen(this, Resizing::Fixed, {680, 0});
 }
 
 void TF3_Startbild::Zeige_vorhandene_Bilder_an() {

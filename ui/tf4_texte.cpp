@@ -63,7 +63,7 @@ private:
 TF4_Texte::TF4_Texte(Workspace& workspace, Platform& platform, std::function<void()> showHelp, QWidget* parent)
     : FixedDialog(parent), workspace_(workspace), platform_(platform), showHelp_(std::move(showHelp)) {
     setupUi(this);
-    setFixedFrame(600, 440, FrameButtons::SystemMenu);
+    setFrame(FrameButtons::SystemMenu, Resizing::Resizable, {600, 440});
     setFont(sansFont(11));
     LB_Texte->setFont(fixedFont(13));
     BB_Abbruch->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));

@@ -20,7 +20,7 @@ void setTextColour(QLabel* label, QColor colour) {
 
 TF5_VersionsINFO::TF5_VersionsINFO(Platform& platform, QWidget* parent) : FixedDialog(parent), platform_(platform) {
     setupUi(this);
-    setFixedFrame(300, 221, FrameButtons::SystemMenu);
+    setFrame(FrameButtons::SystemMenu, Resizing::Fixed, {300, 221});
     setFont(sansFont(11));
 
     L_Version->setText(QString::fromUtf8(kProgramVersion));

@@ -10,7 +10,7 @@ namespace zarvelo {
 TF6_unterstuetzt::TF6_unterstuetzt(QWidget* parent) : FixedDialog(parent) {
     setupUi(this);
     // No close box: OK is the way out.
-    setFixedFrame(250, 200, FrameButtons::None);
+    setFrame(FrameButtons::None, Resizing::Fixed, {250, 200});
     setFont(sansFont(11));
     LB_Support->setFont(fixedFont(13));
     for (const FirmwareVersion& version : kFirmwareVersions)

@@ -9,7 +9,7 @@ namespace zarvelo {
 
 TF8_StartInfo::TF8_StartInfo(QWidget* parent) : FixedDialog(parent) {
     setupUi(this);
-    setFixedFrame(370, 314, FrameButtons::SystemMenu);
+    setFrame(FrameButtons::SystemMenu, Resizing::Fixed, {370, 314});
     setFont(sansFont(11));
     RichEdit1->setFont(sansFont(13));
     RichEdit1->setReadOnly(true);

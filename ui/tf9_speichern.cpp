@@ -13,7 +13,7 @@ namespace zarvelo {
 TF9_Speichern::TF9_Speichern(Workspace& workspace, Platform& platform, QWidget* parent)
     : FixedDialog(parent), workspace_(workspace), platform_(platform), modes_(new QButtonGroup(this)) {
     setupUi(this);
-    setFixedFrame(345, 150, FrameButtons::SystemMenuAndMinimise);
+    setFrame(FrameButtons::SystemMenuAndMinimise, Resizing::Fixed, {345, 150});
 
     setFont(sansFont(11));
     Label1->setFont(sansFont(16, true));

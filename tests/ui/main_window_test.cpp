@@ -161,16 +161,32 @@ TEST_F(MainWindowTest, CommandsAndPageAreasFollowTheLoadedFile) {
     for (QWidget* w : areas) EXPECT_TRUE(shownOnPage(w)) << w->objectName().toStdString();
 }
 
-TEST_F(MainWindowTest, WindowHasTheFixedClientAreaAndTheLayoutPositions) {
-    EXPECT_EQ(u->centralwidget->size(), QSize(559, 453));
-    EXPECT_EQ(main->windowTitle(), QStringLiteral("Zarvelo[*]"));  // "[*]": unsaved changes
-    EXPECT_EQ(u->LB_Versionstexte->geometry(), QRect(224, 55, 330, 60));
-    EXPECT_EQ(u->GB_VW_Einblendungen->geometry(), QRect(314, 120, 240, 59));
-    EXPECT_EQ(u->P_DSP->geometry(), QRect(224, 125, 87, 76));
-    EXPECT_EQ(u->P_DNL_Grafik->geometry(), QRect(224, 203, 330, 244));
+TEST_F(MainWindowTest, WindowKeepsItsArrangementAndGrowsOnlyWithItsContents) {
+    loadSample({.version = 4});  // every control shown: DSP logo and grid
+    main->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("[*] – Zarvelo")));  // "[*]": unsaved changes
+    const auto at = [this](const QWidget* w) { return QRect(w->mapTo(main, QPoint(0, 0)), w->size()); };
+    // Left column: notice, day and night, palette; right column: version texts, logo, overlay
+    // options and grid, picture.
+    EXPECT_LT(at(u->P_TagNachtMeldungen).right(), at(u->LB_Versionstexte).left());
+    EXPECT_LT(at(u->GB_TagNacht).right(), at(u->P_DSP).left());
+    EXPECT_LT(at(u->P_DSP).right(), at(u->GB_VW_Einblendungen).left());
+    EXPECT_LT(at(u->GB_VW_Einblendungen).right(), at(u->GB_Gitter).left());
+    EXPECT_EQ(at(u->GB_VW_Einblendungen).top(), at(u->GB_Gitter).top());
+    EXPECT_LT(at(u->LB_Versionstexte).bottom(), at(u->GB_VW_Einblendungen).top());
+    EXPECT_LT(at(u->GB_Gitter).bottom(), at(u->P_DNL_Grafik).top());
+    EXPECT_LT(at(u->P_DNL_Palette).right(), at(u->P_DNL_Grafik).left());
+    EXPECT_LT(at(u->GB_TagNacht).bottom(), at(u->P_DNL_Palette).top());
+    EXPECT_LT(at(u->P_DNL_Palette).bottom(), at(u->P_alle_Farben).top());
+    EXPECT_LT(at(u->S_Texte).right(), at(u->S_Hilfe).left());
+    EXPECT_LT(at(u->S_Hilfe).right(), at(u->S_Ende).left());
     EXPECT_EQ(u->I_BIN_Bild_Grafik->size(), QSize(320, 234));
     EXPECT_EQ(u->I_Tag_Palette->size(), QSize(209, 209));
-    EXPECT_EQ(u->S_Ende->geometry(), QRect(487, 5, 57, 40));
+    // As large as the contents and no larger: nothing scrolls on a screen that has the room.
+    EXPECT_EQ(main->maximumSize(), main->size());
+    EXPECT_TRUE(main->rect().contains(at(u->P_DNL_Grafik)));
+    EXPECT_TRUE(main->rect().contains(at(u->P_Palette_speichern)));
     EXPECT_EQ(u->LB_Versionstexte->toolTip(), QStringLiteral("Softwareinformationen"));
     EXPECT_EQ(u->RB_Gitter_aus->toolTip(),
               QStringLiteral("Markieren, wenn die Gitterlinien im Navi nicht angezeigt werden sollen"));
@@ -194,7 +210,11 @@ TEST_F(MainWindowTest, EachKindOfVersionShowsItsOverlayControls) {
         SCOPED_TRACE(c.version);
         const synth::Sample sample = loadSample({.version = c.version, .grid = c.grid});
         ASSERT_TRUE(platform.messages.empty());
-        EXPECT_EQ(shownOnPage(u->GB_VW_Einblendungen), c.group);
+        // The preview's overlay options come with the DSP logo; the grid, which changes the
+        // file, has a box of its own.
+        EXPECT_EQ(shownOnPage(u->GB_VW_Einblendungen), c.dsp);
+        EXPECT_EQ(shownOnPage(u->GB_Gitter), c.group);
+        EXPECT_EQ(shownOnPage(u->RB_Gitter_an), c.group);
         EXPECT_EQ(shownOnPage(u->P_DSP), c.dsp);
         EXPECT_EQ(shownOnPage(u->RB_DSP_an), c.dsp);
         EXPECT_EQ(shownOnPage(u->RB_DSP_aus), c.dsp);

@@ -324,13 +324,17 @@ TEST_F(PhotoFitTest, PreviewFollowsTheFrameAndSettings) {
         const PhotoFitResult expected = session.fit();
         EXPECT_EQ(d.similarityLabel->text(),
                   QString::fromUtf8("Ähnlichkeit: %1 %").arg(std::lround(expected.similarity * 100)));
-        // The preview is the fitted picture, enlarged one and a half times. Even coordinates:
-        // their enlarged pixel lies wholly inside the unit pixel's block, not on its edge.
+        // The preview is the fitted picture, enlarged to fill the view and centred: the middle
+        // of each unit pixel's block shows that pixel.
         const QImage canvas = d.resultView->canvas();
         const RgbImage fitted = expected.fit->picture();
-        for (const QPoint p : {QPoint(0, 0), QPoint(160, 116), QPoint(318, 232)}) {
+        const double factor = std::min(double(canvas.width()) / fitted.width, double(canvas.height()) / fitted.height);
+        ASSERT_GE(factor, 0.75);
+        const QPointF origin((canvas.width() - fitted.width * factor) / 2, (canvas.height() - fitted.height * factor) / 2);
+        for (const QPoint p : {QPoint(0, 0), QPoint(160, 116), QPoint(319, 233)}) {
             const Rgb c = fitted.at(p.x(), p.y());
-            EXPECT_EQ(canvas.pixelColor(p.x() * 3 / 2, p.y() * 3 / 2), QColor(c.r, c.g, c.b));
+            const QPointF centre = origin + QPointF((p.x() + 0.5) * factor, (p.y() + 0.5) * factor);
+            EXPECT_EQ(canvas.pixelColor(centre.toPoint()), QColor(c.r, c.g, c.b)) << p.x() << "," << p.y();
         }
 
         // A change, and Escape while it is fitted: the fit is dropped, the settings go back to

@@ -23,11 +23,13 @@
 #include "ui/tf9_speichern.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -323,6 +325,8 @@ TEST(SaveDialog, ColourModesStandInTwoColumns) {
     Workspace ws;
     test::ScriptedPlatform platform;
     TF9_Speichern dialog(ws, platform);
+    dialog.show();
+    QApplication::processEvents();
     EXPECT_EQ(dialog.RB_Normal->x(), dialog.RB_ImmerTag->x());
     EXPECT_EQ(dialog.RB_Vertauschen->x(), dialog.RB_ImmerNacht->x());
     EXPECT_LT(dialog.RB_Normal->x(), dialog.RB_Vertauschen->x());
@@ -459,35 +463,54 @@ TEST(SecondaryWindows, CaptionsSizesAndReadableControls) {
     TF8_StartInfo tf8;
     TF9_Speichern tf9(ws, platform);
     TF10_Farbpalette tf10(platform);
+    // The size each window opens with in German, as it has always been: the layouts may add a
+    // few pixels, not change the look. The start image editor is sized by its version (its own test).
     struct Case {
         QDialog* window;
         const char* caption;
-        QSize size;
+        QSize size;  // empty: not compared
+        bool resizable;
     };
     const Case cases[] = {
-        {&tf2, "Zarvelo Farbeditor", {218, 227}},     {&tf3, "Zarvelo Startbildeditor", {680, 604}},
-        {&tf4, "Zarvelo Texteditor", {600, 440}},     {&tf5, "Zarvelo Versionsinfo", {300, 221}},
-        {&tf6, "Zarvelo unterstützte Versionen", {250, 200}}, {&tf7, "Zarvelo Hilfe", {610, 440}},
-        {&tf8, "Zarvelo Info", {370, 314}},           {&tf9, "Zarvelo Datei speichern", {345, 150}},
-        {&tf10, "Zarvelo Farben wählen", {440, 260}},
+        {&tf2, "Zarvelo Farbeditor", {218, 227}, false},     {&tf3, "Zarvelo Startbildeditor", {}, false},
+        {&tf4, "Zarvelo Texteditor", {600, 440}, true},      {&tf5, "Zarvelo Versionsinfo", {300, 221}, false},
+        {&tf6, "Zarvelo unterstützte Versionen", {250, 200}, false}, {&tf7, "Zarvelo Hilfe", {610, 440}, true},
+        {&tf8, "Zarvelo Info", {370, 314}, false},           {&tf9, "Zarvelo Datei speichern", {345, 150}, false},
+        {&tf10, "Zarvelo Farben wählen", {440, 260}, false},
     };
+    constexpr int kSlack = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
+        c.window->show();
+        QApplication::processEvents();
         EXPECT_EQ(c.window->windowTitle(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(c.window->size(), c.size);
-        EXPECT_EQ(c.window->minimumSize(), c.size);
-        EXPECT_EQ(c.window->maximumSize(), c.size);
-        EXPECT_FALSE(c.window->windowFlags() & Qt::WindowMaximizeButtonHint);
-        // No caption is cut off: every text fits the width its control has.
-        for (QAbstractButton* button : c.window->findChildren<QAbstractButton*>())
-            EXPECT_LE(button->sizeHint().width(), button->width()) << button->objectName().toStdString();
-        for (QLabel* label : c.window->findChildren<QLabel*>()) {
-            if (label->text().isEmpty()) continue;
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
-                << label->objectName().toStdString();
-            EXPECT_LE(label->fontMetrics().tightBoundingRect(label->text()).height(), label->contentsRect().height())
-                << label->objectName().toStdString();
+        if (!c.size.isEmpty()) {
+            EXPECT_LE(std::abs(c.window->width() - c.size.width()), kSlack) << c.window->width();
+            EXPECT_LE(std::abs(c.window->height() - c.size.height()), kSlack) << c.window->height();
         }
+        // A fixed window is as large as its contents; a resizable one may grow.
+        EXPECT_EQ(bool(c.window->windowFlags() & Qt::WindowMaximizeButtonHint), c.resizable);
+        if (!c.resizable) EXPECT_EQ(c.window->maximumSize(), c.window->size());
+        else EXPECT_GT(c.window->maximumSize().width(), c.window->size().width());
+        EXPECT_LE(c.window->minimumSize().width(), c.window->width());
+        EXPECT_LE(c.window->minimumSize().height(), c.window->height());
+        // No caption is cut off: every text fits the room its control has.
+        for (QAbstractButton* button : c.window->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(c.window)) continue;
+            EXPECT_LE(button->minimumSizeHint().width(), button->width()) << button->objectName().toStdString();
+            EXPECT_LE(button->minimumSizeHint().height(), button->height()) << button->objectName().toStdString();
+        }
+        for (QLabel* label : c.window->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || !label->isVisibleTo(c.window)) continue;
+            if (label->wordWrap()) {
+                EXPECT_LE(label->heightForWidth(label->contentsRect().width()), label->contentsRect().height())
+                    << label->objectName().toStdString();
+                continue;
+            }
+            EXPECT_LE(label->minimumSizeHint().width(), label->width()) << label->objectName().toStdString();
+            EXPECT_LE(label->minimumSizeHint().height(), label->height()) << label->objectName().toStdString();
+        }
+        c.window->hide();
     }
 }
 

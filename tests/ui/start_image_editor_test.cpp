@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 
 using namespace zarvelo;
@@ -84,20 +86,27 @@ TEST_F(StartImageEditorTest, TakeOverFollowsTheVersion) {
     struct Case {
         int version;
         bool expert;
-        int height;
-        int buttonTop;
+        bool dsp;
     };
-    for (const Case c : {Case{4, true, 604, 574}, Case{7, false, 414, 384}, Case{2, false, 604, 574}}) {
+    int heightWithoutLogo = 0;
+    for (const Case c : {Case{7, false, false}, Case{4, true, true}, Case{2, false, true}}) {
         SCOPED_TRACE(c.version);
         load({.version = c.version});
         main->Expertenmodus(c.expert);
         tf3->FormShow();
+        tf3->show();
+        QApplication::processEvents();
         const bool dsp = ws().dspLogoSupported();
-        EXPECT_EQ(dsp, c.height == 604);
-        EXPECT_EQ(tf3->size(), QSize(680, c.height));
+        EXPECT_EQ(dsp, c.dsp);
         EXPECT_EQ(tf3->P_DSP_Container->isVisibleTo(tf3), dsp);
-        EXPECT_EQ(tf3->BB_Abbruch->y(), c.buttonTop);
-        EXPECT_EQ(tf3->BB_schreibe_NEU_in_BIN->y(), c.buttonTop);
+        // Without the logo's rows the window is lower by them, and its buttons stay at its foot.
+        if (!dsp) heightWithoutLogo = tf3->height();
+        else EXPECT_GT(tf3->height(), heightWithoutLogo + 100);
+        EXPECT_LE(std::abs(tf3->width() - 680), 8);
+        EXPECT_EQ(tf3->BB_Abbruch->y(), tf3->BB_schreibe_NEU_in_BIN->y());
+        EXPECT_GT(tf3->BB_Abbruch->y(), tf3->height() - 2 * tf3->BB_Abbruch->height());
+        EXPECT_LT(tf3->BB_Abbruch->geometry().bottom(), tf3->height());
+        tf3->hide();
         EXPECT_EQ(tf3->P_Palette_auswaehlen->isVisibleTo(tf3), c.expert);
         EXPECT_EQ(tf3->S_oeffne_Grafik_file->text(), QStringLiteral("BILD-DATEI\n\rLADEN"));
 

@@ -115,7 +115,7 @@ TEST_F(TextEditorTest, LayoutNamesCaptionsAndHints) {
     const Case cases[] = {
         {w->E_Suche, "E_Suche", nullptr, "Zu suchender Text"},
         {w->P_Suchen, "P_Suchen", "Text suchen", "Sucht einen Text in der Liste"},
-        {w->S_Hilfe, "S_Hilfe", "HILFE", ""},
+        {w->S_Hilfe, "S_Hilfe", "HILFE", "Zeigt die Hilfe zum Texteditor (F1)."},
         {w->Panel3, "Panel3", "Texte speichern", "Speichert die Liste der Texte in eine Datei."},
         {w->P_Texte_laden, "P_Texte_laden", "Texte laden",
          "Lädt eine Textdatei (eine Zeile je Text, wie „Texte speichern“ sie schreibt) in die Liste; übernommen wird "
