@@ -82,8 +82,7 @@ TF3_Startbild::TF3_Startbild(Workspace& workspace, Platform& platform, std::func
     });
     setFont(sansFont(11));
     setAcceptDrops(true);
-    S_oeffne_Grafik_file->setText(tr("BILD-DATEI\n\rLADEN"));
-    S_Foto_anpassen->setText(tr("FOTO\nANPASSEN"));
+    setCodeTexts();
     for (QToolButton* b : {S_oeffne_Grafik_file, S_Foto_anpassen, S_Hilfe}) {
         b->setFont(sansFont(13, true));
         b->setAutoRaise(true);
@@ -161,6 +160,18 @@ void TF3_Startbild::FormShow() {
     // After the window is up, so a photo's window opens over it.
     if (!pendingImport_.empty())
         QTimer::singleShot(0, this, [this, path = std::exchange(pendingImport_, {})] { importFile(path); });
+}
+
+void TF3_Startbild::setCodeTexts() {
+    S_oeffne_Grafik_file->setText(tr("BILD-DATEI\n\rLADEN"));
+    S_Foto_anpassen->setText(tr("FOTO\nANPASSEN"));
+}
+
+// The editor lives as long as the main window, so it follows a change of language while
+// hidden. The counts and readouts have no text in the layout, so they stay as they are.
+void TF3_Startbild::retranslate() {
+    retranslateUi(this);
+    setCodeTexts();
 }
 
 void TF3_Startbild::applyLayout() {

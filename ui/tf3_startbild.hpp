@@ -72,11 +72,13 @@ public:
     static std::string droppedPicture(const class QMimeData* data);
 
 protected:
+    void retranslate() override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void setCodeTexts();
     void applyLayout();
     void importPicture(const RgbImage& picture);
     // The photo road: "FOTO ANPASSEN" over the file, `note` saying why it came there.

@@ -10,6 +10,7 @@
 #include "ui/text_import_report.hpp"
 #include "ui/tf10_farbpalette.hpp"
 #include "ui/tf2_farbeditor.hpp"
+#include "ui/tf3_startbild.hpp"
 #include "ui/tf4_texte.hpp"
 #include "ui/tf5_versionsinfo.hpp"
 #include "ui/tf6_unterstuetzt.hpp"
@@ -123,11 +124,10 @@ protected:
         userSettings().remove(QStringLiteral("sprache"));
     }
 
-    // The windows whose texts this test follows. The start image editor and the photo fit
-    // dialog set texts of their own in code that are not translated yet.
+    // The windows whose texts this test follows; the photo window is made anew each time.
     std::vector<const QWidget*> windowsToRead() const {
         const SecondaryWindows& w = windows->windows();
-        return {main, w.farbeditor, w.texte, w.versionsInfo, w.unterstuetzt, w.hauptHilfe, w.startInfo, w.speichern,
+        return {main, w.farbeditor, w.startbild, w.texte, w.versionsInfo, w.unterstuetzt, w.hauptHilfe, w.startInfo, w.speichern,
                 w.farbpalette, report};
     }
     std::map<const QWidget*, Texts> readAll() const {
@@ -159,7 +159,15 @@ TEST_F(LanguageTest, EveryTextOfEveryWindowTurnsEnglishAndBackToTheSameGerman) {
 
     chooseFromMenu(*main, "de");
     EXPECT_EQ(userSettings().value(QStringLiteral("sprache")).toString(), QStringLiteral("de"));
-    EXPECT_EQ(readAll(), german);
+    const std::map<const QWidget*, Texts> back = readAll();
+    for (const auto& [window, texts] : german) {
+        for (const auto& [where, text] : texts) {
+            const auto found = back.at(window).find(where);
+            ASSERT_NE(found, back.at(window).end()) << qPrintable(where) << " lost its text";
+            EXPECT_EQ(found->second, text) << qPrintable(where);
+        }
+        EXPECT_EQ(back.at(window).size(), texts.size());
+    }
 }
 
 TEST_F(LanguageTest, TextsTheCodeFillsInFollowTheLanguage) {
@@ -227,7 +235,12 @@ std::vector<Entry> readTranslationFile(const QString& path) {
     std::vector<Entry> entries;
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
-    QXmlStreamReader xml(&file);
+    // Linguist writes control characters as <byte value="xd"/>; as character references they
+    // read as the characters they stand for.
+    QString text = QString::fromUtf8(file.readAll());
+    static const QRegularExpression byte(QStringLiteral("<byte value=\"x([0-9a-fA-F]+)\"/>"));
+    text.replace(byte, QStringLiteral("&#x\\1;"));
+    QXmlStreamReader xml(text);
     QString context;
     bool plural = false;
     while (!xml.atEnd()) {
