@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QShowEvent>
 
 namespace zarvelo {
@@ -49,9 +50,20 @@ void fitToScreen(QWidget* window, Resizing resizing, QSize preferred) {
             contents->setMinimumSize(0, 0);
             contents->setMinimumSize(contents->sizeHint());
         }
+    bool scrolls = false;
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) scrolls = scrolls || area->window() == window;
     const QSize least = window->minimumSizeHint();
-    const QSize natural = naturalSize(window).expandedTo(preferred);
-    QSize size = natural.boundedTo(screenRoom(window)).expandedTo(least);
+    const QSize room = screenRoom(window);
+    QSize natural = naturalSize(window).expandedTo(preferred);
+    if (scrolls) {
+        // A window that must scroll one way gets the room of that scroll bar the other way, so
+        // the bar does not cover the contents and call for a second one.
+        const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+        const QSize contents = natural;
+        if (contents.height() > room.height()) natural.rwidth() += bar;
+        if (contents.width() > room.width()) natural.rheight() += bar;
+    }
+    QSize size = natural.boundedTo(room).expandedTo(least);
     if (resizing == Resizing::Fixed) {
         // Only a window that scrolls may be made smaller than its contents, and never larger.
         window->setMinimumSize(least);

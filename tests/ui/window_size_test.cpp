@@ -217,4 +217,21 @@ TEST_F(WindowSizeTest, TheStartImageEditorScrollsOnASmallScreen) {
     EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
 }
 
+// A window that must scroll down on this screen keeps room for that scroll bar beside its
+// contents, so it does not scroll sideways as well (the bar would cover the right edge).
+TEST_F(WindowSizeTest, ScrollingDownNeverCoversTheRightEdge) {
+    const SecondaryWindows& w = windows->windows();
+    int scrolledDown = 0;
+    for (QWidget* window : std::initializer_list<QWidget*>{main, w.startbild}) {
+        settle(window);
+        for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+            if (area->window() != window || !area->verticalScrollBar()->isVisible()) continue;
+            ++scrolledDown;
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << window->objectName().toStdString();
+        }
+        window->hide();
+    }
+    if (scrolledDown == 0) GTEST_SKIP() << "this screen is tall enough for every window";
+}
+
 }  // namespace
