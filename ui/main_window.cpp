@@ -159,9 +159,10 @@ void TF1_Hauptseite::addLanguageMenu() {
         choice->setCheckable(true);
         choice->setChecked(language == currentLanguage());
         choices->addAction(choice);
-        connect(choice, &QAction::triggered, this, [language] {
-            rememberLanguage(language);
-            applyLanguage(language);
+        // A copy: clang 14 cannot capture a structured binding.
+        connect(choice, &QAction::triggered, this, [chosen = language] {
+            rememberLanguage(chosen);
+            applyLanguage(chosen);
         });
     }
     ui_->MainMenu1->insertMenu(ui_->Hilfe1->menuAction(), languageMenu_);
