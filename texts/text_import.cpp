@@ -330,4 +330,12 @@ Result<TextImport> importTexts(TextSession& session, ByteView file, OverlongMode
     return TextImporter::run(session, file, mode, options);
 }
 
+bool refusedForStrayBytes(const Status& refused) {
+    const Message* what = refused.what();
+    if (what && what->is(TextMessage::InTextFile) && what->args().size() == 2 &&
+        what->args()[1].kind() == MessageArg::Kind::Nested)
+        what = &what->args()[1].nested();
+    return what && what->is(TextMessage::NotUtf8Throughout);
+}
+
 }  // namespace zarvelo

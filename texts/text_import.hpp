@@ -74,4 +74,8 @@ struct TextImport {
 Result<TextImport> importTexts(TextSession& session, ByteView file, OverlongMode mode,
                                const TextFileOptions& options = {});
 
+// True when `refused` turned a file away for being UTF-8 but for a few bytes, named or not:
+// the user may choose to read it as Windows-1252 throughout instead.
+bool refusedForStrayBytes(const Status& refused);
+
 }  // namespace zarvelo

@@ -6,7 +6,6 @@
 #include "ui/messages.hpp"
 #include "workspace/workspace.hpp"
 #include "texts/charset.hpp"
-#include "texts/messages.hpp"
 #include "ui/ansi_text.hpp"
 #include "ui/fonts.hpp"
 #include "ui/text_import_report.hpp"
@@ -28,15 +27,6 @@ const QColor kImportedRow(255, 236, 150);
 const QColor kRefusedRow(255, 190, 190);
 
 QString textsLoaded(std::size_t count) { return TF4_Texte::tr("%n Texte geladen", "", static_cast<int>(count)); }
-
-// The refusal of a file that is UTF-8 but for a few bytes, as it is or naming the file.
-bool mostlyUtf8(const Status& refused) {
-    const Message* what = refused.what();
-    if (what && what->is(TextMessage::InTextFile) && what->args().size() == 2 &&
-        what->args()[1].kind() == MessageArg::Kind::Nested)
-        what = &what->args()[1].nested();
-    return what && what->is(TextMessage::NotUtf8Throughout);
-}
 
 bool isEnter(QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
@@ -291,7 +281,7 @@ void TF4_Texte::P_Texte_ladenClick() {
     const std::optional<std::string> path = platform_.openFile({kTextImportFilter, kTxtExtension, {}});
     if (!path) return;
     Result<TextImport> imported = importTextFile(*session_, *path, overlongMode());
-    if (!imported && mostlyUtf8(imported.status())) {
+    if (!imported && refusedForStrayBytes(imported.status())) {
         // Only the user knows whether the file is Windows-1252 throughout; ask rather than garble.
         const std::string question =
             imported.message() + "\n\n" + tr("Die ganze Datei als Windows-1252 lesen?").toStdString();

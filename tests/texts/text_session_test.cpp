@@ -388,6 +388,10 @@ TEST(TextImport, EncodingOfTheWholeFile) {
             EXPECT_EQ(*read.what(), *c.refusal);
             ASSERT_FALSE(imported.ok());
             EXPECT_EQ(*imported.what(), *c.refusal);
+            EXPECT_TRUE(refusedForStrayBytes(imported.status()));
+            const Result<TextImport> named = importTexts(s, bytes(c.file), OverlongMode::Erlauben, {c.choice, "x.TXT"});
+            EXPECT_TRUE(named.is(TextMessage::InTextFile));
+            EXPECT_TRUE(refusedForStrayBytes(named.status()));
             EXPECT_EQ(entries(s), kEntries);
             EXPECT_FALSE(s.canUndo());
             continue;
@@ -399,7 +403,12 @@ TEST(TextImport, EncodingOfTheWholeFile) {
         EXPECT_EQ(read->note, c.note);
         ASSERT_TRUE(imported.ok()) << imported.message();
         EXPECT_EQ(imported->note, c.note);
+        EXPECT_FALSE(refusedForStrayBytes(imported.status()));
     }
+    // Other refusals offer no other encoding.
+    TextSession s = makeSession();
+    EXPECT_FALSE(refusedForStrayBytes(importTexts(s, bytes(""), OverlongMode::Erlauben, {{}, "x.TXT"}).status()));
+    EXPECT_FALSE(refusedForStrayBytes(importTexts(s, bytes("A\nB\n"), OverlongMode::Erlauben).status()));
 }
 
 TEST(TextImport, TableFieldsFollowTheQuotingRules) {

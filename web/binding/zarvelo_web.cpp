@@ -9,7 +9,6 @@
 #include "graphics/globe_animation.hpp"
 #include "graphics/photo_road.hpp"
 #include "texts/charset.hpp"
-#include "texts/messages.hpp"
 #include "texts/text_import.hpp"
 #include "texts/text_session.hpp"
 
@@ -509,13 +508,8 @@ int zv_text_import(std::uint8_t* bytes, int size, int allowOverlong, int encodin
     options.name = name ? name : "";
     Result<TextImport> imported = importTexts(*s.texts, file, overlong(allowOverlong), options);
     if (!imported.ok()) {
-        const Message* what = imported.what();
-        if (what->is(TextMessage::InTextFile) && what->args().size() == 2 &&
-            what->args()[1].kind() == MessageArg::Kind::Nested)
-            what = &what->args()[1].nested();
-        const bool mostlyUtf8 = what->is(TextMessage::NotUtf8Throughout);
         report(imported.status());
-        return mostlyUtf8 ? 2 : 0;
+        return refusedForStrayBytes(imported.status()) ? 2 : 0;
     }
     s.imported = std::move(imported).value();
     ++s.textsGeneration;
