@@ -78,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // What needs no decoder is refused before it is asked.
     const bool cut = (decoder.kind == PhotoFormat::Jpeg && !complete) || (decoder.kind == PhotoFormat::Gif && !gifWhole);
-    const bool overLimit = decoder.header && !checkPhotoSize(headerWidth, headerHeight).ok();
+    // A BMP is read by our own decoder from its own header; the scripted header size is not asked.
+    const bool overLimit = decoder.kind != PhotoFormat::Bmp && decoder.header
+                        && !checkPhotoSize(headerWidth, headerHeight).ok();
     if ((cut || overLimit || decoder.kind == PhotoFormat::Unknown || decoder.kind == PhotoFormat::Bmp) && decoder.decodes != 0)
         std::abort();
     if ((cut || overLimit) && decoded.ok()) std::abort();

@@ -277,6 +277,8 @@ int main(int argc, char** argv) {
         seed("short_pixels", 0x20 | 4, 33, 7, {1, 2, 3, 4});
         const Bytes bmpRow = rows(2, 2, 24, [](int y, Bytes& r) { r.insert(r.end(), {10, 20, static_cast<std::uint8_t>(y), 40, 50, 60}); });
         seed("bmp", 1, 2, 2, bmpFile(2, 2, 24, 0, {}, bmpRow));
+        // A BMP is read from its own header, whatever the scripted decoder would claim.
+        seed("bmp_header_claims_more", 0x08 | 1, 10000, 5001, bmpFile(2, 2, 24, 0, {}, bmpRow));
     }
     if (target == "fuzz_fit") {
         // Image data size (3 bytes), entries - 8, flags, then pixel bytes.
