@@ -255,6 +255,8 @@ void PhotoFitDialog::loadFinished() {
     for (QWidget* w : std::initializer_list<QWidget*>{acceptButton, zoomSlider, coloursSpin, backgroundButton, startImageButton,
                                                       dspLogoButton, fillButton, fitButton, stretchButton})
         w->setEnabled(true);
+    // While the photo was read, Abbrechen was all there was to focus; Enter now takes the photo.
+    if (!focusWidget() || focusWidget() == cancelButton) acceptButton->setFocus();
     startSession(photoSession(std::move(loaded.pyramid), *editor_, settings_), std::move(loaded.preview));
 }
 

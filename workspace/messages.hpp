@@ -26,14 +26,14 @@ namespace zarvelo {
     X(PhotoUnsupported, "Diese Art von Grafik wird nicht unterstützt.", "This kind of picture is not supported.")   \
     /* a picture that takes the photo road instead of the exact one: why, one line */                              \
     X(PictureFitNotBmp, "Das Bild ist keine BMP-Grafik: es wird über FOTO ANPASSEN eingepasst.",                   \
-      "The picture is not a BMP picture: it is fitted through FOTO ANPASSEN.")                                     \
+      "The picture is not a BMP picture: it is fitted through FIT PHOTO.")                                     \
     X(PictureFitSize,                                                                                              \
       "Das Bild hat {0} x {1} Pixel, nicht 320 x 234 (Startbild) oder 79 x 20 (DSP-Logo): es wird über FOTO "      \
       "ANPASSEN eingepasst.",                                                                                      \
       "The picture has {0} x {1} pixels, not 320 x 234 (start image) or 79 x 20 (DSP logo): it is fitted through " \
-      "FOTO ANPASSEN.")                                                                                            \
+      "FIT PHOTO.")                                                                                            \
     X(PictureFitColours, "Das Bild hat mehr als 256 Farben: es wird über FOTO ANPASSEN eingepasst.",               \
-      "The picture has more than 256 colours: it is fitted through FOTO ANPASSEN.")                                \
+      "The picture has more than 256 colours: it is fitted through FIT PHOTO.")                                \
     /* a picture file (BMP or photo) that is refused: {0} the file, {1} why */                                     \
     X(PictureFileUnreadable, "Die Grafik-Datei {0} kann nicht gelesen werden: {1}",                                \
       "The picture file {0} cannot be read: {1}")                                                                  \

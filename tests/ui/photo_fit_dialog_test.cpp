@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -293,6 +294,36 @@ TEST_F(PhotoFitTest, EnterAcceptsAndEscapeAsksOnlyAfterAChange) {
     EXPECT_TRUE(platform.discardQuestions.empty());
     EXPECT_FALSE(Sets(ed()) == before);
     EXPECT_TRUE(ed().edited);
+}
+
+// While the photo is read only Abbrechen can take the focus, and the window system puts it
+// there; once the photo has come, Enter takes it instead of throwing it away.
+TEST_F(PhotoFitTest, EnterTakesThePhotoRightAfterItHasCome) {
+    loadSample(4);
+    const std::string photo = putPhoto("photo.png", photoLike(300, 200));
+    std::promise<void> release;
+    const std::shared_future<void> read = release.get_future().share();
+    PhotoFitDialog d(
+        [photo, read](const PhotoFitDialog::PreviewSink& look) {
+            read.wait();
+            return loadPhotoFile(photo, look);
+        },
+        ed(), PhotoSettings{}, QString());
+    d.show();
+    QApplication::setActiveWindow(&d);
+    const bool active = QTest::qWaitForWindowActive(&d);
+    d.cancelButton->setFocus();
+    const bool cancelFocused = QApplication::focusWidget() == d.cancelButton;
+    release.set_value();
+    ASSERT_TRUE(active);
+    ASSERT_TRUE(cancelFocused);
+    settle(d, [&] { return d.busy(); });
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_NE(focus, d.cancelButton);
+    QTest::keyClick(focus, Qt::Key_Return);
+    settle(d, [&] { return d.acceptPending(); });
+    EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
 // The window follows the frame and the settings: the preview and "Ähnlichkeit" are the
