@@ -179,6 +179,7 @@ void PhotoFitDialog::setUpWindow() {
     noteLabel_->hide();
     photoBusy_ = new BusyOverlay(cropView);
     fitBusy_ = new BusyOverlay(resultView);
+    resultView->installEventFilter(this);
     connect(photoBusy_->cancelButton(), &QPushButton::clicked, this, &PhotoFitDialog::cancelWork);
     connect(fitBusy_->cancelButton(), &QPushButton::clicked, this, &PhotoFitDialog::cancelWork);
 
@@ -419,6 +420,17 @@ void PhotoFitDialog::updateBusy() {
 }
 
 void PhotoFitDialog::showPicture(const RgbImage& picture) {
+    shownPicture_ = picture;
+    drawPicture();
+}
+
+bool PhotoFitDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == resultView && event->type() == QEvent::Resize) drawPicture();
+    return FixedDialog::eventFilter(watched, event);
+}
+
+void PhotoFitDialog::drawPicture() {
+    const RgbImage& picture = shownPicture_;
     QImage canvas(resultView->width(), resultView->height(), QImage::Format_RGB888);
     canvas.fill(kSurround);
     if (picture.width > 0 && picture.height > 0) {

@@ -98,6 +98,9 @@ private:
     void fitFinished();
     void updateBusy();
     void showPicture(const RgbImage& picture);
+    // Draws the shown picture again at the result view's size.
+    void drawPicture();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showResult(const PhotoFitResult& result);
     void showBackground();
     void chooseBackground();
@@ -136,6 +139,7 @@ private:
     bool acceptPending_ = false;
     bool settingWidgets_ = false;
     std::optional<std::pair<PhotoFitSession::ScaleRequest, RgbImage>> lastScaled_;
+    RgbImage shownPicture_;  // what the result view shows, drawn again when it changes size
     PhotoFitResult shown_;
     PhotoFitResult accepted_;
     QLabel* noteLabel_ = nullptr;

@@ -357,16 +357,27 @@ TEST_F(PhotoFitTest, PreviewFollowsTheFrameAndSettings) {
                   QString::fromUtf8("Ähnlichkeit: %1 %").arg(std::lround(expected.similarity * 100)));
         // The preview is the fitted picture, enlarged to fill the view and centred: the middle
         // of each unit pixel's block shows that pixel.
-        const QImage canvas = d.resultView->canvas();
         const RgbImage fitted = expected.fit->picture();
-        const double factor = std::min(double(canvas.width()) / fitted.width, double(canvas.height()) / fitted.height);
-        ASSERT_GE(factor, 0.75);
-        const QPointF origin((canvas.width() - fitted.width * factor) / 2, (canvas.height() - fitted.height * factor) / 2);
-        for (const QPoint p : {QPoint(0, 0), QPoint(160, 116), QPoint(319, 233)}) {
-            const Rgb c = fitted.at(p.x(), p.y());
-            const QPointF centre = origin + QPointF((p.x() + 0.5) * factor, (p.y() + 0.5) * factor);
-            EXPECT_EQ(canvas.pixelColor(centre.toPoint()), QColor(c.r, c.g, c.b)) << p.x() << "," << p.y();
-        }
+        const auto expectPreview = [&] {
+            const QImage canvas = d.resultView->canvas();
+            EXPECT_EQ(canvas.size(), d.resultView->size());
+            const double factor = std::min(double(canvas.width()) / fitted.width, double(canvas.height()) / fitted.height);
+            ASSERT_GE(factor, 0.75);
+            const QPointF origin((canvas.width() - fitted.width * factor) / 2, (canvas.height() - fitted.height * factor) / 2);
+            for (const QPoint p : {QPoint(0, 0), QPoint(160, 116), QPoint(319, 233)}) {
+                const Rgb c = fitted.at(p.x(), p.y());
+                const QPointF centre = origin + QPointF((p.x() + 0.5) * factor, (p.y() + 0.5) * factor);
+                EXPECT_EQ(canvas.pixelColor(centre.toPoint()), QColor(c.r, c.g, c.b)) << p.x() << "," << p.y();
+            }
+        };
+        expectPreview();
+        // A window made larger draws the preview again at the view's new size.
+        d.show();
+        const QSize before = d.resultView->size();
+        d.resize(d.width() + 320, d.height() + 240);
+        QApplication::processEvents();
+        EXPECT_GT(d.resultView->width() * d.resultView->height(), before.width() * before.height());
+        expectPreview();
 
         // A change, and Escape while it is fitted: the fit is dropped, the settings go back to
         // the shown picture's, and nothing the late fit brings changes that.
