@@ -28,8 +28,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -495,6 +498,12 @@ int main(int argc, char** argv) {
         setMessageLanguage(lang == "de" ? Language::German : Language::English);
     else if (!lang.isNull())
         return usage(CliMessage::UnknownLanguage);
+    // The parser's own lines (usage, --help, --version, its errors) in the same language.
+    QTranslator toolkit;
+    if (messageLanguage() == Language::German &&
+        toolkit.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkit);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(say(CliMessage::HelpDescription));

@@ -18,10 +18,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.zarvelo.example/")
 # plugins at run time, where no tool can see them, so that one is named here.
 # The photo readers for WebP and TIFF are plugins too; the program and zarvelo-cli both read photos.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The toolkit's German texts (dialogs, and zarvelo-cli's usage lines) are recommended.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-image-formats-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 if(ZARVELO_BUILD_GUI)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 endif()
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/COPYING)
 # Zarvelo is GPL-3.0-or-later; Debian wants the statement in the package's doc folder.

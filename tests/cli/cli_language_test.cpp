@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -104,6 +105,15 @@ TEST(CliLanguage, HelpInEitherLanguageNamesTheSameCommandsAndOptions) {
         for (const char* command : {"info", "bin", "save", "texts", "import-texts", "set-text", "export-image", "export-logo",
                                     "import-image"})
             EXPECT_TRUE(help.contains(QStringLiteral("\n  %1 ").arg(command))) << command;
+        // The parser's own lines follow when the toolkit's German texts are installed.
+        if (language == Language::German &&
+            QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm")) {
+            for (const char* english : {"Usage:", "Options:", "Displays help", "Displays version"})
+                EXPECT_FALSE(help.contains(QString::fromLatin1(english))) << english;
+            const test::CliRun wrong = test::runCli({"--lang", "de", "--no-such-option", "info", "x.DNL"});
+            EXPECT_EQ(wrong.exitCode, 2);
+            EXPECT_FALSE(QString::fromUtf8(wrong.err).contains("Unknown option")) << wrong.err.toStdString();
+        }
         if (language == Language::English) {
             EXPECT_EQ(names, namesBefore);
             // No German word left behind (the window's button "Korrigieren?" is named as it reads).
