@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
         session.setColours(editor.availableCount - 10);
 #if __has_include("graphics/photo_pyramid.hpp")
         // Only the count changed: the scaled picture is kept, as the window keeps it.
-        result = fitScaledPhoto(result.scaled, session.target(), session.imageDataSize(), session.colours());
+        result = fitScaledPhoto(result.scaled, session.target(), session.imageDataSize(), session.colours(),
+                                session.keptColours());
 #else
         result = session.fit();
 #endif

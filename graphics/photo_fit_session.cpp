@@ -7,10 +7,11 @@
 
 namespace zarvelo {
 
-PhotoFitResult fitScaledPhoto(RgbImage scaled, PhotoTarget target, std::size_t imageDataSize, int entries) {
+PhotoFitResult fitScaledPhoto(RgbImage scaled, PhotoTarget target, std::size_t imageDataSize, int entries,
+                              const std::vector<Rgb>& logoColours) {
     PhotoFitResult result;
     result.fit = target == PhotoTarget::DspLogo ? fitDspLogo(scaled, entries)
-                                                : fitStartImage(scaled, imageDataSize, entries);
+                                                : fitStartImage(scaled, imageDataSize, entries, FitSettings{}, logoColours);
     if (result.fit.ok()) result.similarity = ssim(result.fit->picture(), scaled);
     result.scaled = std::move(scaled);
     return result;
@@ -26,7 +27,19 @@ PhotoFitSession::PhotoFitSession(std::shared_ptr<const PhotoPyramid> pyramid, co
       dspLogoSupported_(editor.dspLogoSupported),
       colours_(editor.availableCount),
       centreX_(pyramid_->photo().picture.width / 2.0),
-      centreY_(pyramid_->photo().picture.height / 2.0) {}
+      centreY_(pyramid_->photo().picture.height / 2.0) {
+    if (dspLogoSupported_)
+        for (int i = 0; i < editor.AKT_DSP.count; ++i) logoColours_.push_back(editor.AKT_DSP.palette[static_cast<std::size_t>(i)]);
+}
+
+int PhotoFitSession::keptCount() const {
+    if (target_ != PhotoTarget::StartImage) return 0;
+    std::vector<Rgb> distinct;
+    for (const Rgb c : logoColours_)
+        if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);
+    const int kept = static_cast<int>(distinct.size());
+    return kept < colours_ ? kept : 0;
+}
 
 void PhotoFitSession::setTarget(PhotoTarget target) {
     if (target == PhotoTarget::DspLogo && !dspLogoSupported_) return;

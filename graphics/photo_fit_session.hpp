@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace zarvelo {
 
@@ -22,8 +23,10 @@ struct PhotoFitResult {
     double similarity = 0;                  // SSIM of the fitted picture against `scaled` (0..1)
 };
 
-// Fits a scaled picture: the part of the road that may run in the background.
-PhotoFitResult fitScaledPhoto(RgbImage scaled, PhotoTarget target, std::size_t imageDataSize, int entries);
+// Fits a scaled picture: the part of the road that may run in the background. A start image
+// keeps `logoColours` among its entries (see keptColours()).
+PhotoFitResult fitScaledPhoto(RgbImage scaled, PhotoTarget target, std::size_t imageDataSize, int entries,
+                              const std::vector<Rgb>& logoColours);
 
 class PhotoFitSession {
 public:
@@ -45,6 +48,12 @@ public:
     bool dspLogoSupported() const { return dspLogoSupported_; }
     // The colour count asked for: 1 .. availableCount(); every available entry by default.
     int colours() const { return colours_; }
+    // The DSP logo's colours share the palette with the start image. A fitted start image
+    // keeps them among its entries, so the logo stays as it is, unless they would take every
+    // entry asked for; then the editor fits the logo into the start image's colours.
+    const std::vector<Rgb>& keptColours() const { return logoColours_; }
+    // How many entries the fit of the present settings leaves to the DSP logo's colours (0: none).
+    int keptCount() const;
 
     // The DSP logo only on versions that have one.
     void setTarget(PhotoTarget target);
@@ -72,7 +81,7 @@ public:
     static RgbImage scaled(const PhotoPyramid& pyramid, const ScaleRequest& request) {
         return pyramid.scale(request.frame, request.width, request.height, request.background);
     }
-    PhotoFitResult fit() const { return fitScaledPhoto(scaled(), target_, imageDataSize_, colours_); }
+    PhotoFitResult fit() const { return fitScaledPhoto(scaled(), target_, imageDataSize_, colours_, logoColours_); }
 
 private:
     void clampCentre();
@@ -81,6 +90,7 @@ private:
     std::size_t imageDataSize_ = 0;
     int availableCount_ = 0;
     bool dspLogoSupported_ = false;
+    std::vector<Rgb> logoColours_;
     PhotoTarget target_ = PhotoTarget::StartImage;
     CropMode mode_ = CropMode::Fill;
     Rgb background_{0, 0, 0};

@@ -158,7 +158,9 @@ void keepStandouts(const RgbImage& picture, PicturePoints& points, std::vector<R
 
 // Each palette colour moved to the mean of the pixels it got; colours left without pixels
 // take the mean of the runs that miss their pixels most, where another colour helps most.
-std::vector<Rgb> refinePalette(const PicturePoints& points, const RunAssignment& a, const std::vector<Rgb>& palette) {
+// Entries from `movable` on are kept as they are.
+std::vector<Rgb> refinePalette(const PicturePoints& points, const RunAssignment& a, const std::vector<Rgb>& palette,
+                               std::size_t movable) {
     const std::size_t k = palette.size();
     std::vector<std::array<double, 4>> sums(k, std::array<double, 4>{});
     for (std::size_t i = 0; i < a.index.size(); ++i) {
@@ -169,7 +171,7 @@ std::vector<Rgb> refinePalette(const PicturePoints& points, const RunAssignment&
     }
     std::vector<Rgb> out(palette);
     std::vector<std::size_t> unused;
-    for (std::size_t e = 0; e < k; ++e) {
+    for (std::size_t e = 0; e < std::min(k, movable); ++e) {
         if (sums[e][3] == 0) {
             unused.push_back(e);
             continue;
@@ -221,7 +223,8 @@ std::vector<Rgb> refinePalette(const PicturePoints& points, const RunAssignment&
 // With the runs fixed, the colours and the runs' choices are refined in turn (k-means over
 // the runs): each colour moves to the mean of its runs' pixels, then each run takes the
 // colour that suits its pixels best. Neither step adds a run, so the code still fits.
-void polishRuns(const PicturePoints& points, RunAssignment& a, std::vector<Rgb>& palette, int iterations) {
+void polishRuns(const PicturePoints& points, RunAssignment& a, std::vector<Rgb>& palette, int iterations,
+                std::size_t movable) {
     struct Run {
         std::size_t begin = 0;
         int length = 0;
@@ -256,7 +259,7 @@ void polishRuns(const PicturePoints& points, RunAssignment& a, std::vector<Rgb>&
             for (std::size_t c = 0; c < 3; ++c) s[c] += runs[r].sum[c];
             s[3] += runs[r].weights;
         }
-        for (std::size_t e = 0; e < k; ++e)
+        for (std::size_t e = 0; e < std::min(k, movable); ++e)
             if (sums[e][3] > 0)
                 palette[e] = points.space.toRgb({static_cast<float>(sums[e][0] / sums[e][3]), static_cast<float>(sums[e][1] / sums[e][3]),
                                                  static_cast<float>(sums[e][2] / sums[e][3])});
@@ -396,6 +399,11 @@ Result<PictureFit> fitStartImage(const RgbImage& picture, std::size_t imageDataS
 
 Result<PictureFit> fitStartImage(const RgbImage& picture, std::size_t imageDataSize, int entries,
                                  const FitSettings& settings) {
+    return fitStartImage(picture, imageDataSize, entries, settings, {});
+}
+
+Result<PictureFit> fitStartImage(const RgbImage& picture, std::size_t imageDataSize, int entries,
+                                 const FitSettings& settings, const std::vector<Rgb>& kept) {
     if (const auto why =
             pictureRefusal(picture, kStartImageWidth, kStartImageHeight, GraphicsMessage::FitNotStartImageSize, entries))
         return Status::failure(*why);
@@ -404,9 +412,18 @@ Result<PictureFit> fitStartImage(const RgbImage& picture, std::size_t imageDataS
     if (imageDataSize < kMinImageDataSize) return Status::failure(GraphicsMessage::FitSpaceTooSmall);
 
     const std::size_t maxPairs = imageDataSize / 2;
+    // Colours that cost no entry of their own stand behind the chosen ones and never move;
+    // the picture's own colours are the entries left beside them.
+    std::vector<Rgb> keep;
+    for (const Rgb c : kept)
+        if (std::find(keep.begin(), keep.end(), c) == keep.end()) keep.push_back(c);
+    if (static_cast<int>(keep.size()) >= entries) keep.clear();
+    const int own = entries - static_cast<int>(keep.size());
     PicturePoints points = PicturePoints::of(picture, settings.space, settings.structure);
-    std::vector<Rgb> palette = choosePalette(points, entries, settings.kmeansRounds);
-    if (settings.standouts) keepStandouts(picture, points, palette, entries);
+    std::vector<Rgb> palette = choosePalette(points, own, settings.kmeansRounds);
+    if (settings.standouts) keepStandouts(picture, points, palette, own);
+    const std::size_t movable = palette.size();
+    palette.insert(palette.end(), keep.begin(), keep.end());
     RunBudgetFitter fitter(points, settings.candidates, settings.states);
     double price = 0;
     // Every round's result is a candidate; the most similar one (SSIM) is kept.
@@ -417,7 +434,7 @@ Result<PictureFit> fitStartImage(const RgbImage& picture, std::size_t imageDataS
         fitter.setPalette(palette);
         // The rounds before the last only steer the palette; a rougher price does for them.
         RunAssignment a = fitter.fit(maxPairs, price, round + 1 < rounds ? 0.97 : 0.995);
-        polishRuns(points, a, palette, settings.polish);
+        polishRuns(points, a, palette, settings.polish, movable);
         if (a.pairs <= maxPairs) {
             PictureFit candidate = compact(picture.width, picture.height, a.index, palette);
             const double s = ssim(candidate.picture(), picture);
@@ -427,7 +444,7 @@ Result<PictureFit> fitStartImage(const RgbImage& picture, std::size_t imageDataS
                 fit = std::move(candidate);
             }
         }
-        if (round + 1 < rounds) palette = refinePalette(points, a, palette);
+        if (round + 1 < rounds) palette = refinePalette(points, a, palette, movable);
     }
     if (fit.index.empty()) fit = oneColour(picture);
     if (settings.classicRoad) {
@@ -435,7 +452,7 @@ Result<PictureFit> fitStartImage(const RgbImage& picture, std::size_t imageDataS
         const double fitSimilarity = similarity;
         double bestSimilarity = similarity + 0.002, bestClassic = -2;
         auto tryClassic = [&](int colours, int kmeansRounds) {
-            auto classic = classicRoad(picture, points, colours, imageDataSize, entries, kmeansRounds);
+            auto classic = classicRoad(picture, points, colours, imageDataSize, own, kmeansRounds);
             if (!classic) return;
             const double s = ssim(classic->picture(), picture);
             bestClassic = std::max(bestClassic, s);

@@ -44,6 +44,12 @@ struct FitSettings {
 Result<PictureFit> fitStartImage(const RgbImage& picture, std::size_t imageDataSize, int entries);
 Result<PictureFit> fitStartImage(const RgbImage& picture, std::size_t imageDataSize, int entries,
                                  const FitSettings& settings);
+// As above, where the colours `kept` (the DSP logo's, which share the palette with the start
+// image) are among the `entries` whether the picture uses them or not: the picture may use
+// them as they are, and its own colours take the entries left. Without effect when `kept`
+// fills every entry.
+Result<PictureFit> fitStartImage(const RgbImage& picture, std::size_t imageDataSize, int entries,
+                                 const FitSettings& settings, const std::vector<Rgb>& kept);
 
 // Fits a 79 x 20 logo into at most `entries` colours (1..256); refused like the above.
 Result<PictureFit> fitDspLogo(const RgbImage& picture, int entries);

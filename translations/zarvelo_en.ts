@@ -1042,6 +1042,14 @@
         <source>%1 Farben</source>
         <translation>%1 colours</translation>
     </message>
+    <message>
+        <source>%1, DSP-Logo behält seine %2</source>
+        <translation>%1, the DSP logo keeps its %2</translation>
+    </message>
+    <message>
+        <source>Das DSP-Logo teilt die Palette mit dem Startbild. Seine %1 Farben bleiben unter den gewählten Farben, damit es unverändert bleibt; das Foto darf sie mitbenutzen.</source>
+        <translation>The DSP logo shares the palette with the start image. Its %1 colours stay among the chosen colours so that it stays as it is; the photo may use them too.</translation>
+    </message>
 </context>
 <context>
     <name>zarvelo::QtPlatform</name>

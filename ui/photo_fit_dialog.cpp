@@ -374,7 +374,8 @@ void PhotoFitDialog::startFit() {
     if (lastScaled_ && lastScaled_->first == request) scaled = lastScaled_->second;
     watcher_.setFuture(QtConcurrent::run(
         [pyramid = session_->pyramid(), request, scaled = std::move(scaled), target = session_->target(),
-         space = session_->imageDataSize(), colours = session_->colours(), generation = generation_,
+         space = session_->imageDataSize(), colours = session_->colours(), kept = session_->keptColours(),
+         generation = generation_,
          latest = latest_]() mutable {
             FitOutcome out;
             out.generation = generation;
@@ -385,7 +386,7 @@ void PhotoFitDialog::startFit() {
                 out.result.scaled = std::move(picture);
                 return out;
             }
-            out.result = fitScaledPhoto(std::move(picture), target, space, colours);
+            out.result = fitScaledPhoto(std::move(picture), target, space, colours, kept);
             return out;
         }));
 }
@@ -456,8 +457,18 @@ void PhotoFitDialog::showResult(const PhotoFitResult& result) {
     showPicture(result.fit->picture());
     similarityLabel->setText(QCoreApplication::translate("zarvelo::PhotoFitDialog", "Ähnlichkeit: %1 %").arg(std::lround(result.similarity * 100)));
     const auto colours = static_cast<int>(result.fit->palette.size());
-    colourCountLabel->setText(colours == 1 ? QCoreApplication::translate("zarvelo::PhotoFitDialog", "1 Farbe") : QCoreApplication::translate("zarvelo::PhotoFitDialog", "%1 Farben").arg(colours));
-    colourCountLabel->setToolTip({});
+    QString count = colours == 1 ? QCoreApplication::translate("zarvelo::PhotoFitDialog", "1 Farbe") : QCoreApplication::translate("zarvelo::PhotoFitDialog", "%1 Farben").arg(colours);
+    QString why;
+    // The DSP logo's colours hold entries of their own, so the logo stays as it is.
+    if (const int kept = session_ ? session_->keptCount() : 0; kept > 0) {
+        count = QCoreApplication::translate("zarvelo::PhotoFitDialog", "%1, DSP-Logo behält seine %2").arg(count).arg(kept);
+        why = QCoreApplication::translate("zarvelo::PhotoFitDialog",
+                                          "Das DSP-Logo teilt die Palette mit dem Startbild. Seine %1 Farben bleiben unter den "
+                                          "gewählten Farben, damit es unverändert bleibt; das Foto darf sie mitbenutzen.")
+                  .arg(kept);
+    }
+    colourCountLabel->setText(count);
+    colourCountLabel->setToolTip(why);
 }
 
 void PhotoFitDialog::showBackground() {

@@ -137,6 +137,57 @@ TEST_F(PhotoRoadTest, DecodedPhotoInEditorsResultOut) {
     }
 }
 
+// A photo as the start image on a version with a DSP logo: the logo's colours share the
+// palette, and the fit keeps them among the entries, so the logo stays exactly as it was.
+// Given every entry, the fit would leave the editor to exchange the logo's colours for the
+// photo's.
+TEST_F(PhotoRoadTest, TheDspLogoKeepsItsColoursWhenAPhotoBecomesTheStartImage) {
+    EditorInputs in;
+    in.availableCount = 40;
+    for (int i = 0; i < 40; ++i) in.availableEntries[static_cast<std::size_t>(255 - i)] = true;
+    in.dspLogoSupported = true;
+    in.imageDataSize = 6000;
+    in.startPicture = RgbImage(kStartImageWidth, kStartImageHeight, Rgb{1, 2, 3});
+    in.dspPicture = RgbImage(kDspLogoWidth, kDspLogoHeight);
+    const Rgb logoColours[] = {{255, 0, 255}, {0, 255, 0}, {255, 255, 0}, {0, 0, 0}, {255, 255, 255}, {0, 128, 255}};
+    for (int y = 0; y < kDspLogoHeight; ++y)
+        for (int x = 0; x < kDspLogoWidth; ++x) in.dspPicture.set(x, y, logoColours[(x / 7 + y / 5) % 6]);
+    const auto fresh = [&] {
+        StartImageEditor e;
+        e.Zeige_vorhandene_Bilder_an(in);
+        return e;
+    };
+    const Photo photo = photoLike(900, 500);
+
+    StartImageEditor kept = fresh();
+    const RgbImage logoBefore = editorPicture(kept, PhotoTarget::DspLogo);
+    const PhotoFitSession session = photoSession(photo, kept, {});
+    EXPECT_EQ(session.keptColours().size(), 6u);
+    EXPECT_EQ(session.keptCount(), 6);
+    EXPECT_EQ(photoSession(photo, kept, {PhotoTarget::StartImage, CropMode::Fill, {}, 6}).keptCount(), 0);
+    EXPECT_EQ(photoSession(photo, kept, {PhotoTarget::DspLogo, CropMode::Fill, {}, 0}).keptCount(), 0);
+    ASSERT_TRUE(importFittedPhoto(kept, session.fit()).ok());
+    EXPECT_FALSE(logoColoursReplaced(kept).has_value());
+    EXPECT_EQ(editorPicture(kept, PhotoTarget::DspLogo), logoBefore);
+    ASSERT_TRUE(synth::editorResult(kept).has_value());
+
+    // Every entry to the photo: the logo pays for it.
+    StartImageEditor given = fresh();
+    const PhotoFitResult all = fitScaledPhoto(session.scaled(), PhotoTarget::StartImage, 6000, 40, {});
+    ASSERT_TRUE(importFittedPhoto(given, all).ok());
+    EXPECT_TRUE(logoColoursReplaced(given).has_value());
+
+    // Fewer colours asked for than the logo has: no room to keep them, the editor fits the logo.
+    StartImageEditor few = fresh();
+    ASSERT_TRUE(importFittedPhoto(few, photoSession(photo, few, {PhotoTarget::StartImage, CropMode::Fill, {}, 6}).fit()).ok());
+    EXPECT_LE(few.AKT.count, 6);
+
+    // A version without a DSP logo keeps nothing.
+    in.dspLogoSupported = false;
+    StartImageEditor none = fresh();
+    EXPECT_TRUE(photoSession(photo, none, {}).keptColours().empty());
+}
+
 TEST_F(PhotoRoadTest, RefusalsLeaveTheEditorAsItWas) {
     // No DSP logo on this version: refused before any file is read.
     takeOver(false, 6000);

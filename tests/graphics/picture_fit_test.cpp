@@ -17,6 +17,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 
 using namespace zarvelo;
 
@@ -242,6 +243,50 @@ TEST(PictureFit, DspLogoKeepsToTheEntries) {
 
 // A grey picture has only 256 colours along one axis; the palette must still be able to take
 // every entry the space allows, not a few dozen coarse steps of it.
+// Colours another picture needs from the same palette (the DSP logo's) stay among the
+// entries: the fit's own colours take the rest, the picture may use the kept ones as they
+// are, and together they never need more entries than asked for. Kept colours that would
+// take every entry are no constraint at all.
+TEST(PictureFit, KeptColoursStayAmongTheEntries) {
+    std::vector<Rgb> strong;  // a logo's worth of colours far from any picture here
+    std::mt19937 rng(11);
+    for (int i = 0; i < 16; ++i)
+        strong.push_back({static_cast<std::uint8_t>(rng() % 2 ? 255 : 0), static_cast<std::uint8_t>(rng() % 256),
+                          static_cast<std::uint8_t>(rng() % 2 ? 255 : 0)});
+    const std::vector<Rgb> greys = {{0, 0, 0}, {128, 128, 128}, {255, 255, 255}, {128, 128, 128}};
+    const std::size_t size = sampleImageDataSizes()[2];
+    for (const PictureKind& kind : pictureKinds())
+        for (const auto& [keptName, kept] : {std::pair{"strong", strong}, std::pair{"greys", greys}})
+            for (const int entries : {17, 56}) {
+                SCOPED_TRACE(where(kind.name, size, entries) + ", kept " + keptName);
+                const RgbImage picture = kind.make();
+                const Result<PictureFit> fitted = fitStartImage(picture, size, entries, FitSettings{}, kept);
+                expectFits(fitted, size, entries);
+                if (!fitted.ok()) continue;
+                std::vector<Rgb> together = kept;
+                for (const Rgb c : fitted->palette)
+                    if (std::find(together.begin(), together.end(), c) == together.end()) together.push_back(c);
+                std::sort(together.begin(), together.end(), [](Rgb a, Rgb b) { return std::tie(a.r, a.g, a.b) < std::tie(b.r, b.g, b.b); });
+                together.erase(std::unique(together.begin(), together.end()), together.end());
+                EXPECT_LE(together.size(), static_cast<std::size_t>(entries));
+            }
+    // As many kept colours as entries: the fit is the one without them.
+    const RgbImage photo = synth::photoLikePicture();
+    const Result<PictureFit> crowded = fitStartImage(photo, size, 16, FitSettings{}, strong);
+    const Result<PictureFit> free = fitStartImage(photo, size, 16);
+    ASSERT_TRUE(crowded.ok() && free.ok());
+    EXPECT_EQ(crowded->palette, free->palette);
+    EXPECT_EQ(crowded->index, free->index);
+
+    // A picture painted in kept colours comes out exact with room for one colour of its own.
+    RgbImage painted(kW, kH);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) painted.set(x, y, strong[static_cast<std::size_t>((x / 40 + y / 39 * 8) % 16)]);
+    const Result<PictureFit> exact = fitStartImage(painted, size, 17, FitSettings{}, strong);
+    ASSERT_TRUE(exact.ok());
+    EXPECT_EQ(exact->picture(), painted);
+}
+
 TEST(PictureFit, GreyPicturesUseEveryEntry) {
     struct Grey {
         const char* name;

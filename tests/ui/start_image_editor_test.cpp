@@ -942,7 +942,6 @@ TEST_F(StartImageEditorTest, APhoneHeicDroppedOnTheMainWindowSavesWhatTheToolWri
     main->DNL_Datei_einlesen();
     ASSERT_TRUE(ws().fileLoaded());
 
-    int colours = 0;
     inPhoto = [&](PhotoFitDialog& d) {
         d.fitButton->click();  // "einpassen": the whole photo, with the background beside it
         d.acceptButton->click();  // taken once the fit of the new setting is there
@@ -950,7 +949,8 @@ TEST_F(StartImageEditorTest, APhoneHeicDroppedOnTheMainWindowSavesWhatTheToolWri
     inEditor = [&] {
         QApplication::processEvents();
         EXPECT_TRUE(ed().edited);
-        colours = ed().AKT.count;
+        // The DSP logo shares the palette and keeps every colour of its own.
+        EXPECT_FALSE(logoColoursReplaced(ed()).has_value());
         tf3->BB_schreibe_NEU_in_BIN->click();
     };
     EXPECT_TRUE(drop(main, {QUrl::fromLocalFile(QString::fromStdString(heic))}));
@@ -970,8 +970,7 @@ TEST_F(StartImageEditorTest, APhoneHeicDroppedOnTheMainWindowSavesWhatTheToolWri
 
     const std::string byTool = dir.file("cli.DNL");
     const test::CliRun run = test::runCli({"import-image", QString::fromStdString(input), QString::fromStdString(byTool),
-                                           "--image", QString::fromStdString(heic), "--fit", "--crop", "fit",
-                                           "--colours", QString::number(colours)});
+                                           "--image", QString::fromStdString(heic), "--fit", "--crop", "fit"});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(test::readFile(saved), test::readFile(byTool));
 
