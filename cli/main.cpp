@@ -34,6 +34,7 @@
 #include <QTextStream>
 #include <QTranslator>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -368,12 +369,14 @@ struct FitOptions {
     bool fit = false;
     CropMode mode = CropMode::Fill;
     Rgb background{0, 0, 0};
+    bool keepLogoColours = true;
 };
 
-// Reads --fit, --crop and --background; an empty string when they are fine, else the usage message.
+// Reads --fit, --crop, --background and --no-keep-logo; an empty string when they are fine, else the usage message.
 QString fitOptions(const QCommandLineParser& parser, FitOptions& options) {
     options.fit = parser.isSet("fit");
-    if (!options.fit && (parser.isSet("crop") || parser.isSet("background")))
+    options.keepLogoColours = !parser.isSet("no-keep-logo");
+    if (!options.fit && (parser.isSet("crop") || parser.isSet("background") || parser.isSet("no-keep-logo")))
         return say(CliMessage::FitOnly);
     if (parser.isSet("crop")) {
         static const std::map<QString, CropMode> kModes = {
@@ -434,12 +437,15 @@ int cmdImportImage(Context& c) {
     StartImageEditor editor;
     editor.Zeige_vorhandene_Bilder_an(editorInputs(ws));
     std::optional<FittedPhoto> fittedImage, fittedLogo;
-    for (const char* option : {"image", "logo"}) {
+    // Fitted photos take the logo first, so a start image keeps the new logo's colours; the
+    // prepared pictures keep the editor's order.
+    const auto order = fit.fit ? std::array<const char*, 2>{"logo", "image"} : std::array<const char*, 2>{"image", "logo"};
+    for (const char* option : order) {
         if (!c.parser.isSet(option)) continue;
         const bool logo = option == std::string("logo");
         if (fit.fit) {
             const PhotoSettings settings{logo ? PhotoTarget::DspLogo : PhotoTarget::StartImage, fit.mode, fit.background,
-                                         logo ? logoColours : colours};
+                                         logo ? logoColours : colours, fit.keepLogoColours};
             std::optional<FittedPhoto>& fitted = logo ? fittedLogo : fittedImage;
             fitted = fitPhoto(editor, c.parser.value(option), settings, status);
             if (!fitted) return status;
@@ -527,6 +533,7 @@ int main(int argc, char** argv) {
     parser.addOption({"fit", say(CliMessage::HelpFit)});
     parser.addOption({"crop", say(CliMessage::HelpCrop), "fill|fit|stretch"});
     parser.addOption({"background", say(CliMessage::HelpBackground), "rrggbb"});
+    parser.addOption({"no-keep-logo", say(CliMessage::HelpNoKeepLogo)});
     parser.addOption({"lang", say(CliMessage::HelpLang), "de|en"});
 
     if (!parser.parse(QCoreApplication::arguments())) return usage(parser.errorText());

@@ -35,6 +35,7 @@ namespace zarvelo {
       "                                               Startbild, 79 x 20 DSP-Logo); N, M: Farben\n"                  \
       "  import-image DATEI.DNL AUSGABE.DNL --image FOTO --fit [--crop fill|fit|stretch]\n"                          \
       "       [--background RRGGBB] [--colours N] [--logo FOTO] [--logo-colours M]\n"                                \
+      "       [--no-keep-logo]\n"                                                                                     \
       "                                               Fotos jeder Größe (PNG, JPEG, BMP, GIF,\n"                     \
       "                                               WebP, TIFF, HEIC, AVIF, JPEG XL)\n"                            \
       "                                               zuschneiden, skalieren und in\n"                               \
@@ -64,6 +65,7 @@ namespace zarvelo {
       "                                               start image, 79 x 20 DSP logo); N, M: colours\n"               \
       "  import-image FILE.DNL OUTPUT.DNL --image PHOTO --fit [--crop fill|fit|stretch]\n"                           \
       "       [--background RRGGBB] [--colours N] [--logo PHOTO] [--logo-colours M]\n"                               \
+      "       [--no-keep-logo]\n"                                                                                     \
       "                                               crop photos of any size (PNG, JPEG, BMP, GIF,\n"               \
       "                                               WebP, TIFF, HEIC, AVIF, JPEG XL), scale them\n"                \
       "                                               and fit them into the firmware's space;\n"                     \
@@ -118,6 +120,11 @@ namespace zarvelo {
     X(HelpBackground,                                                                                                \
       "Hintergrundfarbe mit --fit für Rand und Transparenz, Vorgabe 000000.",                                        \
       "Background colour with --fit for the border and transparency, default 000000.")                               \
+    X(HelpNoKeepLogo,                                                                                                \
+      "Mit --fit: das Startbild darf auch die Farben des DSP-Logos nehmen, das Logo wird dann in "                   \
+      "die Farben des Fotos eingepasst (ohne die Option bleibt es unverändert).",                                    \
+      "With --fit: the start image may take the DSP logo's colours too; the logo is then fitted into "               \
+      "the photo's colours (without the option it stays as it is).")                                                 \
     X(HelpLang,                                                                                                      \
       "Sprache der Ausgabe: de (Deutsch) oder en (Englisch); ohne die Option nach der Locale "                       \
       "(LC_ALL, LC_MESSAGES, LANG).",                                                                                \
@@ -168,8 +175,8 @@ namespace zarvelo {
       "--logo-colours erwartet eine Farbanzahl von 1 bis 256.",                                                      \
       "--logo-colours expects a number of colours from 1 to 256.")                                                   \
     X(FitOnly,                                                                                                       \
-      "--crop und --background gelten nur zusammen mit --fit.",                                                      \
-      "--crop and --background apply only together with --fit.")                                                     \
+      "--crop, --background und --no-keep-logo gelten nur zusammen mit --fit.",                                      \
+      "--crop, --background and --no-keep-logo apply only together with --fit.")                                     \
     X(CropValues, "--crop kennt fill, fit und stretch.", "--crop takes fill, fit or stretch.")                       \
     X(BackgroundValue,                                                                                               \
       "--background erwartet eine Farbe als RRGGBB, zum Beispiel 000000 für Schwarz.",                               \

@@ -33,7 +33,7 @@ PhotoFitSession::PhotoFitSession(std::shared_ptr<const PhotoPyramid> pyramid, co
 }
 
 int PhotoFitSession::keptCount() const {
-    if (target_ != PhotoTarget::StartImage) return 0;
+    if (target_ != PhotoTarget::StartImage || !keepLogo_) return 0;
     std::vector<Rgb> distinct;
     for (const Rgb c : logoColours_)
         if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);

@@ -50,10 +50,15 @@ public:
     int colours() const { return colours_; }
     // The DSP logo's colours share the palette with the start image. A fitted start image
     // keeps them among its entries, so the logo stays as it is, unless they would take every
-    // entry asked for; then the editor fits the logo into the start image's colours.
-    const std::vector<Rgb>& keptColours() const { return logoColours_; }
+    // entry asked for or the user gives them to the photo (setKeepLogoColours(false)); then
+    // the editor fits the logo into the start image's colours.
+    std::vector<Rgb> keptColours() const { return keepLogo_ ? logoColours_ : std::vector<Rgb>{}; }
     // How many entries the fit of the present settings leaves to the DSP logo's colours (0: none).
     int keptCount() const;
+    // Whether the version has a DSP logo with colours a start image could keep.
+    bool hasLogoColours() const { return !logoColours_.empty(); }
+    bool keepLogoColours() const { return keepLogo_; }
+    void setKeepLogoColours(bool keep) { keepLogo_ = keep; }
 
     // The DSP logo only on versions that have one.
     void setTarget(PhotoTarget target);
@@ -81,7 +86,7 @@ public:
     static RgbImage scaled(const PhotoPyramid& pyramid, const ScaleRequest& request) {
         return pyramid.scale(request.frame, request.width, request.height, request.background);
     }
-    PhotoFitResult fit() const { return fitScaledPhoto(scaled(), target_, imageDataSize_, colours_, logoColours_); }
+    PhotoFitResult fit() const { return fitScaledPhoto(scaled(), target_, imageDataSize_, colours_, keptColours()); }
 
 private:
     void clampCentre();
@@ -91,6 +96,7 @@ private:
     int availableCount_ = 0;
     bool dspLogoSupported_ = false;
     std::vector<Rgb> logoColours_;
+    bool keepLogo_ = true;
     PhotoTarget target_ = PhotoTarget::StartImage;
     CropMode mode_ = CropMode::Fill;
     Rgb background_{0, 0, 0};

@@ -34,6 +34,7 @@ PhotoFitSession withSettings(PhotoFitSession session, const PhotoSettings& setti
     session.setMode(settings.mode);
     session.setBackground(settings.background);
     if (settings.colours > 0) session.setColours(settings.colours);
+    session.setKeepLogoColours(settings.keepLogoColours);
     return session;
 }
 

@@ -34,6 +34,7 @@ struct PhotoSettings {
     CropMode mode = CropMode::Fill;
     Rgb background{0, 0, 0};
     int colours = 0;  // 0: every available entry
+    bool keepLogoColours = true;  // a start image keeps the DSP logo's colours (PhotoFitSession::keptColours)
 };
 
 // The DSP logo is only a target on versions that have one; checked before the file is read.

@@ -127,6 +127,14 @@
         <source>Übernehmen</source>
         <translation>Apply</translation>
     </message>
+    <message>
+        <source>Das DSP-Logo teilt die Palette mit dem Startbild. Eingeschaltet behält das Startbild die Farben des Logos, und das Logo bleibt unverändert; ausgeschaltet bekommt das Foto alle Farben, und das Logo wird in seine Farben eingepasst.</source>
+        <translation>The DSP logo shares the palette with the start image. When on, the start image keeps the logo's colours and the logo stays as it is; when off, the photo gets every colour and the logo is fitted into its colours.</translation>
+    </message>
+    <message>
+        <source>DSP-Logo erhalten</source>
+        <translation>Keep DSP logo</translation>
+    </message>
 </context>
 <context>
     <name>TF10_Farbpalette</name>

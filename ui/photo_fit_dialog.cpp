@@ -3,6 +3,7 @@
 #include "photo/rgb_qimage.hpp"
 #include "ui/fonts.hpp"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -117,9 +118,11 @@ PhotoFitDialog::PhotoFitDialog(PhotoLoader load, const StartImageEditor& editor,
     }
     // Until the photo is there, only the settings that need none are offered.
     dspLogoButton->setVisible(editor.dspLogoSupported);
+    keepLogoBox->setVisible(editor.dspLogoSupported && editor.AKT_DSP.count > 0);
+    keepLogoBox->setChecked(settings.keepLogoColours);
     loading_ = true;
     for (QWidget* w : std::initializer_list<QWidget*>{acceptButton, zoomSlider, coloursSpin, backgroundButton, startImageButton,
-                                                      dspLogoButton, fillButton, fitButton, stretchButton})
+                                                      dspLogoButton, keepLogoBox, fillButton, fitButton, stretchButton})
         w->setEnabled(false);
     photoBusy_->showText(QCoreApplication::translate("zarvelo::PhotoFitDialog", "Foto wird gelesen …"));
     connect(&loader_, &QFutureWatcher<Loaded>::resultReadyAt, this, &PhotoFitDialog::loadResultReady);
@@ -202,11 +205,17 @@ void PhotoFitDialog::setUpWindow() {
         return [this, target](bool checked) {
             if (!checked || settingWidgets_ || !session_) return;
             session_->setTarget(target);
+            keepLogoBox->setEnabled(session_->target() == PhotoTarget::StartImage);
             changed();
         };
     };
     connect(startImageButton, &QRadioButton::toggled, this, onTarget(PhotoTarget::StartImage));
     connect(dspLogoButton, &QRadioButton::toggled, this, onTarget(PhotoTarget::DspLogo));
+    connect(keepLogoBox, &QCheckBox::toggled, this, [this](bool keep) {
+        if (settingWidgets_ || !session_) return;
+        session_->setKeepLogoColours(keep);
+        changed();
+    });
     auto onMode = [this](CropMode mode) {
         return [this, mode](bool checked) {
             if (!checked || settingWidgets_ || !session_) return;
@@ -254,7 +263,7 @@ void PhotoFitDialog::loadFinished() {
         return;
     }
     for (QWidget* w : std::initializer_list<QWidget*>{acceptButton, zoomSlider, coloursSpin, backgroundButton, startImageButton,
-                                                      dspLogoButton, fillButton, fitButton, stretchButton})
+                                                      dspLogoButton, keepLogoBox, fillButton, fitButton, stretchButton})
         w->setEnabled(true);
     // While the photo was read, Abbrechen was all there was to focus; Enter now takes the photo.
     if (!focusWidget() || focusWidget() == cancelButton) acceptButton->setFocus();
@@ -264,6 +273,7 @@ void PhotoFitDialog::loadFinished() {
 void PhotoFitDialog::startSession(PhotoFitSession session, QImage preview) {
     session_ = std::move(session);
     dspLogoButton->setVisible(session_->dspLogoSupported());
+    keepLogoBox->setVisible(session_->hasLogoColours());
     const int available = session_->availableCount();
     {
         const QSignalBlocker quiet(coloursSpin);
@@ -284,6 +294,9 @@ void PhotoFitDialog::showSettings() {
     zoomSlider->setValue(static_cast<int>(std::lround(session_->zoom() * 100)));
     zoomValue->setText(QCoreApplication::translate("zarvelo::PhotoFitDialog", "%1 %").arg(zoomSlider->value()));
     (session_->target() == PhotoTarget::DspLogo ? dspLogoButton : startImageButton)->setChecked(true);
+    keepLogoBox->setChecked(session_->keepLogoColours());
+    // Only a start image keeps the logo's colours.
+    keepLogoBox->setEnabled(session_->target() == PhotoTarget::StartImage && !loading_);
     QRadioButton* modes[] = {fillButton, fitButton, stretchButton};
     modes[static_cast<int>(session_->mode())]->setChecked(true);
     settingWidgets_ = false;

@@ -1,5 +1,6 @@
 // zarvelo-cli import-image: the start image editor driven from a script.
 #include "graphics/photo_fit_session.hpp"
+#include "graphics/photo_road.hpp"
 #include "graphics/picture_quality.hpp"
 #include "photo/photo_file.hpp"
 #include "workspace/start_image_handover.hpp"
@@ -173,17 +174,7 @@ TEST(CliImportImage, FitWritesWhatThePhotoSessionWrites) {
     ASSERT_TRUE(ws.loadBytes(sample.dnl, "in.DNL").ok());
     StartImageEditor ed;
     ed.Zeige_vorhandene_Bilder_an(editorInputs(ws));
-    Result<Photo> photoLoaded = loadPhotoFile(photo.toStdString());
-    ASSERT_TRUE(photoLoaded.ok()) << photoLoaded.message();
-    PhotoFitSession picture(std::move(photoLoaded).value(), ed);
-    picture.setMode(CropMode::Fit);
-    picture.setBackground({0x10, 0xA0, 0xC0});
-    picture.setColours(7);
-    const PhotoFitResult fitted = picture.fit();
-    ASSERT_TRUE(fitted.fit.ok()) << fitted.fit.message();
-    EXPECT_LE(fitted.fit->palette.size(), 7u);
-    EXPECT_EQ(fitted.scaled.at(0, 0), (Rgb{0x10, 0xA0, 0xC0}));  // the border of "einpassen"
-    ASSERT_EQ(synth::importedAs(ed.importPicture(fitted.fit->picture())), ImportKind::StartImage);
+    // The logo first, so the start image keeps the new logo's colours among its 7.
     Result<Photo> logoLoaded = loadPhotoFile(logo.toStdString());
     ASSERT_TRUE(logoLoaded.ok()) << logoLoaded.message();
     PhotoFitSession logoSession(std::move(logoLoaded).value(), ed);
@@ -194,6 +185,19 @@ TEST(CliImportImage, FitWritesWhatThePhotoSessionWrites) {
     const PhotoFitResult logoFit = logoSession.fit();
     ASSERT_TRUE(logoFit.fit.ok()) << logoFit.fit.message();
     ASSERT_EQ(synth::importedAs(ed.importPicture(logoFit.fit->picture())), ImportKind::DspLogo);
+    Result<Photo> photoLoaded = loadPhotoFile(photo.toStdString());
+    ASSERT_TRUE(photoLoaded.ok()) << photoLoaded.message();
+    PhotoFitSession picture(std::move(photoLoaded).value(), ed);
+    picture.setMode(CropMode::Fit);
+    picture.setBackground({0x10, 0xA0, 0xC0});
+    picture.setColours(7);
+    EXPECT_EQ(picture.keptColours().size(), logoFit.fit->palette.size());
+    const PhotoFitResult fitted = picture.fit();
+    ASSERT_TRUE(fitted.fit.ok()) << fitted.fit.message();
+    EXPECT_LE(fitted.fit->palette.size(), 7u);
+    EXPECT_EQ(fitted.scaled.at(0, 0), (Rgb{0x10, 0xA0, 0xC0}));  // the border of "einpassen"
+    ASSERT_EQ(synth::importedAs(ed.importPicture(fitted.fit->picture())), ImportKind::StartImage);
+    EXPECT_FALSE(logoColoursReplaced(ed).has_value());
     const RgbImage written = editorPicture(ed, PhotoTarget::StartImage);
     ASSERT_TRUE(BB_schreibe_NEU_in_BINClick(ws, ed).ok());
     EXPECT_EQ(readBytes(out), ws.rebuilt(ColourMode::Normal).dnl);
@@ -226,6 +230,7 @@ TEST(CliImportImage, FitRefusals) {
         {{withDsp, out, "--fit", "--image", photo, "--colours", "0"}, 2, "--colours"},
         {{withDsp, out, "--image", photo, "--crop", "fill"}, 2, "nur zusammen mit --fit"},
         {{withDsp, out, "--background", "000000"}, 2, "nur zusammen mit --fit"},
+        {{withDsp, out, "--image", photo, "--no-keep-logo"}, 2, "nur zusammen mit --fit"},
         {{withDsp, out, "--fit"}, 2, "--fit braucht ein Foto"},
         {{withoutDsp, out, "--fit", "--logo", photo}, 1, QString::fromUtf8("Diese Navi-Version unterstützt kein DSP-Logo.")},
         {{withDsp, out, "--fit", "--image", dir.filePath("none.jpg")}, 1, "Die Datei gibt es nicht."},

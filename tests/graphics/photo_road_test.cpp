@@ -171,9 +171,16 @@ TEST_F(PhotoRoadTest, TheDspLogoKeepsItsColoursWhenAPhotoBecomesTheStartImage) {
     EXPECT_EQ(editorPicture(kept, PhotoTarget::DspLogo), logoBefore);
     ASSERT_TRUE(synth::editorResult(kept).has_value());
 
-    // Every entry to the photo: the logo pays for it.
+    // Every entry to the photo, as the user may choose: the logo pays for it.
     StartImageEditor given = fresh();
-    const PhotoFitResult all = fitScaledPhoto(session.scaled(), PhotoTarget::StartImage, 6000, 40, {});
+    PhotoSettings giving;
+    giving.keepLogoColours = false;
+    const PhotoFitSession givingSession = photoSession(photo, given, giving);
+    EXPECT_TRUE(givingSession.keptColours().empty());
+    EXPECT_EQ(givingSession.keptCount(), 0);
+    const PhotoFitResult all = givingSession.fit();
+    ASSERT_TRUE(all.fit.ok());
+    EXPECT_EQ(all.fit->picture(), fitScaledPhoto(session.scaled(), PhotoTarget::StartImage, 6000, 40, {}).fit->picture());
     ASSERT_TRUE(importFittedPhoto(given, all).ok());
     EXPECT_TRUE(logoColoursReplaced(given).has_value());
 

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <memory>
 #include <thread>
@@ -57,6 +58,7 @@ struct DialogSettings {
     CropMode mode = CropMode::Fill;
     std::optional<Rgb> background;
     int colours = 0;  // 0: as offered
+    bool keepLogo = true;
 };
 
 class PhotoFitTest : public test::StartImageEditorTest {
@@ -91,6 +93,7 @@ protected:
             d.backgroundButton->click();
         }
         if (s.colours > 0) d.coloursSpin->setValue(s.colours);
+        if (!s.keepLogo) d.keepLogoBox->click();
     }
 
     std::string savedAs;
@@ -117,6 +120,7 @@ TEST_F(PhotoFitTest, WindowsWriteWhatTheCommandLineToolWrites) {
          {"--crop", "fit", "--background", "C81E5A", "--colours", "9"}},
         {"stretched, no DSP logo", 7, jpeg, {.mode = CropMode::Stretch, .background = {}, .colours = 3}, {"--crop", "stretch", "--colours", "3"}},
         {"the DSP logo", 3, png, {.logo = true, .mode = CropMode::Fill, .background = {}, .colours = 4}, {"--logo-colours", "4"}},
+        {"every colour to the photo, the DSP logo fitted into them", 5, jpeg, {.keepLogo = false}, {"--no-keep-logo"}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -126,7 +130,11 @@ TEST_F(PhotoFitTest, WindowsWriteWhatTheCommandLineToolWrites) {
         ASSERT_TRUE(ws().fileLoaded());
         RgbImage shown;
         inPhoto = [&](PhotoFitDialog& d) {
+            // The logo's colours are offered to keep where there is a logo, and only for a start image.
+            EXPECT_EQ(d.keepLogoBox->isVisibleTo(&d), ed().dspLogoSupported);
+            EXPECT_TRUE(d.keepLogoBox->isChecked());
             apply(d, c.settings);
+            EXPECT_EQ(d.keepLogoBox->isEnabled(), !c.settings.logo);
             d.acceptButton->click();
         };
         inEditor = [&] {
@@ -367,7 +375,9 @@ TEST_F(PhotoFitTest, PreviewFollowsTheFrameAndSettings) {
             for (const QPoint p : {QPoint(0, 0), QPoint(160, 116), QPoint(319, 233)}) {
                 const Rgb c = fitted.at(p.x(), p.y());
                 const QPointF centre = origin + QPointF((p.x() + 0.5) * factor, (p.y() + 0.5) * factor);
-                EXPECT_EQ(canvas.pixelColor(centre.toPoint()), QColor(c.r, c.g, c.b)) << p.x() << "," << p.y();
+                // The canvas pixel the centre lies in (rounding could take the next block's).
+                const QPoint at(static_cast<int>(std::floor(centre.x())), static_cast<int>(std::floor(centre.y())));
+                EXPECT_EQ(canvas.pixelColor(at), QColor(c.r, c.g, c.b)) << p.x() << "," << p.y();
             }
         };
         expectPreview();
