@@ -36,6 +36,7 @@ struct Session {
     CropFrame frame;  // of the fit, in photo pixels
     int photoWidth = 0, photoHeight = 0;
     double zoom = 1.0;
+    bool keepLogo = true;  // a fitted start image keeps the DSP logo's colours
     // The text editor's session over the document's texts, read again after every change of
     // the document; `texts` counts the readings and stores so the page redraws the list only then.
     std::optional<TextSession> texts;
@@ -147,6 +148,7 @@ int fitInto(Photo photo, int target, int mode, int colours, int background, doub
     settings.background = {static_cast<std::uint8_t>(background >> 16), static_cast<std::uint8_t>(background >> 8),
                            static_cast<std::uint8_t>(background)};
     settings.colours = colours;
+    settings.keepLogoColours = s.keepLogo;
     PhotoFitSession fit = photoSession(std::move(photo), *editor, settings);
     if (zoom > 1.0) fit.setZoom(zoom);
     if (centreX >= 0 && centreY >= 0) fit.setFrameCentre(centreX, centreY);
@@ -384,6 +386,10 @@ int zv_fit_photo(std::uint8_t* rgba, int width, int height, int target, int mode
     dropOpaqueAlpha(photo);
     return fitInto(std::move(photo), target, mode, colours, background, zoom, centreX, centreY);
 }
+
+// Whether the next fits of a start image keep the DSP logo's colours (1, as at the start) or
+// give every entry to the photo (0).
+void zv_set_keep_logo(int keep) { session().keepLogo = keep != 0; }
 
 // The browser could not decode the photo file.
 int zv_photo_undecodable() {

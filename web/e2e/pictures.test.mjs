@@ -118,6 +118,33 @@ describe('a photo into the DSP logo', () => {
   });
 });
 
+describe('the DSP logo beside a photo as the start image', () => {
+  test('keeps its colours unless unticked, as zarvelo-cli --fit with and without --no-keep-logo', async () => {
+    const n = [3, 6, 9, 11, 1].find(hasDspLogo);
+    const photo = write('start-photo.png', png(400, 300, (x, y) => [(x * 5) & 255, (y * 3) & 255, ((x + y) * 2) & 255]));
+    const { context, page } = await openPage();
+    for (const keep of [true, false]) {
+      await open(page, sample(n));
+      const box = page.getByLabel('DSP-Logo erhalten');
+      assert.equal(await box.isVisible(), true);
+      assert.equal(await box.isChecked(), true);
+      if (!keep) await box.uncheck();
+      assert.equal(await fitOnPage(page, photo), '');
+      await answered(page, () => page.getByRole('button', { name: 'Übernehmen' }).click());
+      const args = keep ? [] : ['--no-keep-logo'];
+      const expected = cliFile(`keep-${keep}.DNL`, 'import-image', sample(n), '@OUT', '--image', photo, '--fit', ...args);
+      assert.ok((await download(page)).equals(expected), keep ? 'kept' : 'given to the photo');
+    }
+    // Not offered for the logo itself, nor on a version without one.
+    await page.getByLabel('Ziel').selectOption('1');
+    assert.equal(await page.locator('#keep-logo-field').isHidden(), true);
+    await page.getByLabel('Ziel').selectOption('0');
+    await open(page, sample([6, 7, 8, 1].find((k) => !hasDspLogo(k))));
+    assert.equal(await page.locator('#keep-logo-field').isHidden(), true);
+    await context.close();
+  });
+});
+
 describe('while a photo is fitted', () => {
   test('the page shows its progress and clears it with the result', async () => {
     const photo = write('big.png', png(1600, 1200, (x, y) => [(x * 7 + y) & 255, (y * 3) & 255, (x ^ y) & 255]));

@@ -168,6 +168,8 @@ function draw(v: View) {
   put(grid, 'disabled', !s.loaded || s.grid === 'absent');
   grid.checked = s.grid === 'on';
   put($<HTMLInputElement>('dsp-overlay'), 'disabled', !s.dspLogo);
+  // Only a start image on a version with a DSP logo can keep the logo's colours.
+  put($('keep-logo-field'), 'hidden', !s.dspLogo || $<HTMLSelectElement>('target').value === '1');
   put($('daynight-note'), 'hidden', !s.loaded || s.dayNight !== 'differs');
   put($<HTMLButtonElement>('apply'), 'disabled', !s.fitted);
   put($('quality'), 'textContent', !s.fitted ? '' : s.road === 'classic' && s.classic ? w.classicResult(s.classic) : s.quality);
@@ -455,6 +457,7 @@ function fitSettings(): FitSettings {
     mode: Number($<HTMLSelectElement>('crop').value) as 0 | 1 | 2,
     colours,
     background: parseColour($<HTMLInputElement>('background').value),
+    keepLogo: $<HTMLInputElement>('keep-logo').checked,
     zoom: cropZoom,
     centre: cropCentre,
   };
@@ -519,6 +522,7 @@ $('colour-form').addEventListener('submit', (event) => {
 $('apply').addEventListener('click', () => run({ op: 'apply' }));
 $<HTMLInputElement>('photo').addEventListener('change', (e) => loadPhotoPreview((e.target as HTMLInputElement).files?.[0]));
 for (const id of ['target', 'crop']) $(id).addEventListener('change', () => { cropCentre = null; });
+$('target').addEventListener('change', () => view && draw(view));
 
 const cropView = $<HTMLCanvasElement>('crop-view');
 cropView.addEventListener('pointerdown', (event) => {

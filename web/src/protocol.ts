@@ -63,6 +63,7 @@ export interface FitSettings {
   mode: 0 | 1 | 2;  // füllen, einpassen, strecken
   colours: number;  // 0: every available entry
   background: number;  // 0xRRGGBB
+  keepLogo: boolean;   // a start image keeps the DSP logo's colours
   zoom: number;     // 1 .. 16 around the frame's centre
   centre: [number, number] | null;  // frame centre in photo pixels; null: centred
 }

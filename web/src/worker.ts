@@ -129,6 +129,7 @@ async function takePhoto(photo: number, buffer: ArrayBuffer): Promise<Pick<Reply
 
 async function fit(core: ZarveloCore, photo: number, s: FitSettings): Promise<Pick<Reply, 'ok' | 'unknownFormat'>> {
   if (source?.photo !== photo) return { ok: core._zv_photo_undecodable() === 1 };
+  core._zv_set_keep_logo(s.keepLogo ? 1 : 0);
   const { bytes, image } = source;
   if (isBmp(bytes)) {
     return { ok: core._zv_fit_bmp(copyIn(core, bytes), bytes.length, s.target, s.mode, s.colours, s.background,

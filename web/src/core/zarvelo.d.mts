@@ -24,6 +24,7 @@ export interface ZarveloCore {
     background: number, zoom: number, cx: number, cy: number): number;
   _zv_fit_bmp(bytes: number, size: number, target: number, mode: number, colours: number, background: number,
     zoom: number, cx: number, cy: number): number;
+  _zv_set_keep_logo(keep: number): void;
   _zv_fit_preview(): number;
   _zv_apply_fit(): number;
   _zv_photo_undecodable(): number;
