@@ -35,8 +35,7 @@ namespace zarvelo {
       "                                               Startbild, 79 x 20 DSP-Logo); N, M: Farben\n"                  \
       "  import-image DATEI.DNL AUSGABE.DNL --image FOTO --fit [--crop fill|fit|stretch]\n"                          \
       "       [--background RRGGBB] [--colours N] [--logo FOTO] [--logo-colours M]\n"                                \
-      "       [--no-keep-logo]\n"                                                                                     \
-      "                                               Fotos jeder Größe (PNG, JPEG, BMP, GIF,\n"                     \
+      "       [--no-keep-logo]                        Fotos jeder Größe (PNG, JPEG, BMP, GIF,\n"                     \
       "                                               WebP, TIFF, HEIC, AVIF, JPEG XL)\n"                            \
       "                                               zuschneiden, skalieren und in\n"                               \
       "                                               den Platz der Firmware einpassen;\n"                           \
@@ -65,8 +64,7 @@ namespace zarvelo {
       "                                               start image, 79 x 20 DSP logo); N, M: colours\n"               \
       "  import-image FILE.DNL OUTPUT.DNL --image PHOTO --fit [--crop fill|fit|stretch]\n"                           \
       "       [--background RRGGBB] [--colours N] [--logo PHOTO] [--logo-colours M]\n"                               \
-      "       [--no-keep-logo]\n"                                                                                     \
-      "                                               crop photos of any size (PNG, JPEG, BMP, GIF,\n"               \
+      "       [--no-keep-logo]                        crop photos of any size (PNG, JPEG, BMP, GIF,\n"               \
       "                                               WebP, TIFF, HEIC, AVIF, JPEG XL), scale them\n"                \
       "                                               and fit them into the firmware's space;\n"                     \
       "                                               N, M: at most so many colours")                                \

@@ -520,7 +520,12 @@ $('colour-form').addEventListener('submit', (event) => {
     rgb: [colour >> 16, (colour >> 8) & 255, colour & 255] });
 });
 $('apply').addEventListener('click', () => run({ op: 'apply' }));
-$<HTMLInputElement>('photo').addEventListener('change', (e) => loadPhotoPreview((e.target as HTMLInputElement).files?.[0]));
+$<HTMLInputElement>('photo').addEventListener('change', (e) => {
+  // The page's own button stands for the browser's, whose words are the browser's language.
+  const file = (e.target as HTMLInputElement).files?.[0];
+  put($('photo-name'), 'textContent', file?.name ?? '');
+  loadPhotoPreview(file);
+});
 for (const id of ['target', 'crop']) $(id).addEventListener('change', () => { cropCentre = null; });
 $('target').addEventListener('change', () => view && draw(view));
 
