@@ -6,7 +6,9 @@
 //
 // Input: bytes 0-2 image data size (18 bits), byte 3 entry count - 8, byte 4 flags (1: a
 // picture of the wrong size, 2: fit a DSP logo as well, 4: more rounds and the classic
-// road, 8: 256 more entries); the rest paints the pixels, repeated as often as needed.
+// road, 8: 256 more entries, 16: keep byte 3 % 40 colours, read from the pixel bytes, among
+// the entries); the rest paints the pixels, repeated as often as needed. Kept colours that
+// leave room for one of the picture's own must be among the entries together with it.
 
 #include "graphics/colour_set.hpp"
 #include "graphics/encoder.hpp"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 using namespace zarvelo;
 
@@ -60,7 +63,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.classicRoad = flags & 4;
     const bool validEntries = entries >= 1 && entries <= 256;
     const bool validSize = imageDataSize % 2 == 0 && imageDataSize >= kMinImageDataSize && imageDataSize <= kMaxImageDataSize;
-    const Result<PictureFit> fit = fitStartImage(picture, imageDataSize, entries, settings);
+    std::vector<Rgb> kept;
+    if (flags & 16)
+        for (std::size_t k = 0; k < data[3] % 40u && size > 5; ++k)
+            kept.push_back({data[5 + (3 * k) % (size - 5)], data[5 + (3 * k + 1) % (size - 5)], data[5 + (3 * k + 2) % (size - 5)]});
+    const Result<PictureFit> fit = fitStartImage(picture, imageDataSize, entries, settings, kept);
+    if (fit.ok()) {
+        std::vector<Rgb> together;
+        for (const Rgb c : kept)
+            if (std::find(together.begin(), together.end(), c) == together.end()) together.push_back(c);
+        const bool room = static_cast<int>(together.size()) < entries;
+        for (const Rgb c : fit->palette)
+            if (std::find(together.begin(), together.end(), c) == together.end()) together.push_back(c);
+        if (room && together.size() > static_cast<std::size_t>(entries)) std::abort();
+    }
     fuzzFitCheck(fit, picture, entries, validEntries && validSize && !(flags & 1));
     if (fit.ok()) {
         if (encodedSize(fit->index, fit->width, fit->height) > imageDataSize) std::abort();

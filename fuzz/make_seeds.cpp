@@ -298,6 +298,8 @@ int main(int argc, char** argv) {
             {"ramp_fixed", 7714, 29, 4, ramp},
             {"ramp_tight", 3456, 6, 2, ramp},
             {"ramp_widest", 149760, 256, 8 | 2, ramp},
+            {"stripes_kept", 10286, 48, 16, stripes},  // 48 % 40 = 8 colours kept among 40 entries
+            {"ramp_kept_crowded", 7714, 16, 16 | 4, ramp},
             {"too_small", 934, 29, 0, stripes},
             {"odd", 7715, 29, 0, ramp},
             {"no_entries", 10000, 0, 2, ramp},
