@@ -3,9 +3,10 @@
 # (Debian's plasma-workspace-wallpapers, taken at run time, never committed) fitted as the
 # start image of each sample file with a DSP logo, once as zarvelo-cli does by default (the
 # logo's colours kept among the entries) and once with --no-keep-logo (every entry to the
-# photo, the editor fits the logo into the photo's colours). Prints per version the medians of
-# the photo's SSIM and PSNR and of the logo's largest colour difference, and how many logos
-# came through unchanged.
+# photo, the editor fits the logo into the photo's colours), and once as the DSP logo (road
+# "as logo": the logo fitted beside the start image's colours). Prints per version the medians
+# of the written picture's SSIM and PSNR against the scaled photo and of the logo's largest
+# colour difference (what the editor had to exchange), and how many logos needed no exchange.
 #   bash bench/logo_colours.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -32,12 +33,13 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] :
 printf '%-34s %-14s %8s %8s %10s %9s\n' "version" "road" "SSIM" "PSNR dB" "logo diff" "unchanged"
 for dnl in "$work"/samples/*.DNL; do
   "$cli" --lang en info "$dnl" --json | grep -q '"dsp_logo_supported": *true' || continue
-  for road in kept given; do
-    extra=()
-    [ "$road" = given ] && extra=(--no-keep-logo)
+  for road in kept given "as logo"; do
+    extra=(--image)
+    [ "$road" = given ] && extra=(--no-keep-logo --image)
+    [ "$road" = "as logo" ] && extra=(--logo)
     : > "$work/rows"
     for photo in "${photos[@]}"; do
-      out=$("$cli" --lang en import-image "$dnl" "$work/out.DNL" --image "$photo" --fit "${extra[@]}")
+      out=$("$cli" --lang en import-image "$dnl" "$work/out.DNL" --fit "${extra[@]}" "$photo")
       ssim=$(sed -n 's/.*(SSIM) \([0-9.]*\), PSNR \([0-9.]*\) dB.*/\1/p' <<< "$out")
       psnr=$(sed -n 's/.*(SSIM) \([0-9.]*\), PSNR \([0-9.]*\) dB.*/\2/p' <<< "$out")
       diff=$(sed -n 's/^largest colour difference needed: *\([0-9]*\).*/\1/p' <<< "$out")

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
 #if __has_include("graphics/photo_pyramid.hpp")
         // Only the count changed: the scaled picture is kept, as the window keeps it.
         result = fitScaledPhoto(result.scaled, session.target(), session.imageDataSize(), session.colours(),
-                                session.keptColours());
+                                session.keptColours(), session.logoRoom());
 #else
         result = session.fit();
 #endif

@@ -8,10 +8,10 @@
 namespace zarvelo {
 
 PhotoFitResult fitScaledPhoto(RgbImage scaled, PhotoTarget target, std::size_t imageDataSize, int entries,
-                              const std::vector<Rgb>& logoColours) {
+                              const std::vector<Rgb>& shared, int room) {
     PhotoFitResult result;
-    result.fit = target == PhotoTarget::DspLogo ? fitDspLogo(scaled, entries)
-                                                : fitStartImage(scaled, imageDataSize, entries, FitSettings{}, logoColours);
+    result.fit = target == PhotoTarget::DspLogo ? fitDspLogo(scaled, entries, FitSettings{}, shared, room)
+                                                : fitStartImage(scaled, imageDataSize, entries, FitSettings{}, shared);
     if (result.fit.ok()) result.similarity = ssim(result.fit->picture(), scaled);
     result.scaled = std::move(scaled);
     return result;
@@ -28,8 +28,16 @@ PhotoFitSession::PhotoFitSession(std::shared_ptr<const PhotoPyramid> pyramid, co
       colours_(editor.availableCount),
       centreX_(pyramid_->photo().picture.width / 2.0),
       centreY_(pyramid_->photo().picture.height / 2.0) {
-    if (dspLogoSupported_)
-        for (int i = 0; i < editor.AKT_DSP.count; ++i) logoColours_.push_back(editor.AKT_DSP.palette[static_cast<std::size_t>(i)]);
+    if (!dspLogoSupported_) return;
+    for (int i = 0; i < editor.AKT_DSP.count; ++i) logoColours_.push_back(editor.AKT_DSP.palette[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < editor.AKT.count; ++i) {
+        const Rgb c = editor.AKT.palette[static_cast<std::size_t>(i)];
+        if (std::find(startColours_.begin(), startColours_.end(), c) == startColours_.end()) startColours_.push_back(c);
+    }
+}
+
+int PhotoFitSession::logoRoom() const {
+    return std::max(0, availableCount_ - static_cast<int>(startColours_.size()));
 }
 
 int PhotoFitSession::keptCount() const {

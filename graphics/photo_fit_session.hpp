@@ -23,10 +23,11 @@ struct PhotoFitResult {
     double similarity = 0;                  // SSIM of the fitted picture against `scaled` (0..1)
 };
 
-// Fits a scaled picture: the part of the road that may run in the background. A start image
-// keeps `logoColours` among its entries (see keptColours()).
+// Fits a scaled picture: the part of the road that may run in the background. `shared` are
+// the colours of the other picture of the palette (see keptColours()): a start image keeps
+// them among its entries; a DSP logo may use them and has `room` colours of its own beside them.
 PhotoFitResult fitScaledPhoto(RgbImage scaled, PhotoTarget target, std::size_t imageDataSize, int entries,
-                              const std::vector<Rgb>& logoColours);
+                              const std::vector<Rgb>& shared, int room);
 
 class PhotoFitSession {
 public:
@@ -48,11 +49,19 @@ public:
     bool dspLogoSupported() const { return dspLogoSupported_; }
     // The colour count asked for: 1 .. availableCount(); every available entry by default.
     int colours() const { return colours_; }
-    // The DSP logo's colours share the palette with the start image. A fitted start image
-    // keeps them among its entries, so the logo stays as it is, unless they would take every
-    // entry asked for or the user gives them to the photo (setKeepLogoColours(false)); then
-    // the editor fits the logo into the start image's colours.
-    std::vector<Rgb> keptColours() const { return keepLogo_ ? logoColours_ : std::vector<Rgb>{}; }
+    // The start image and the DSP logo share the palette, and the editor never changes the
+    // start image's colours for the logo. So a fitted start image keeps the logo's colours
+    // among its entries, and the logo stays as it is, unless they would take every entry
+    // asked for or the user gives them to the photo (setKeepLogoColours(false)); then the
+    // editor fits the logo into the start image's colours. A fitted DSP logo takes the start
+    // image's colours as they are, with room for logoRoom() colours of its own, so what the
+    // fit shows is what the unit shows.
+    std::vector<Rgb> keptColours() const {
+        if (target_ == PhotoTarget::DspLogo) return startColours_;
+        return keepLogo_ ? logoColours_ : std::vector<Rgb>{};
+    }
+    // Entries free beside the start image's colours, for a fitted logo's own.
+    int logoRoom() const;
     // How many entries the fit of the present settings leaves to the DSP logo's colours (0: none).
     int keptCount() const;
     // Whether the version has a DSP logo with colours a start image could keep.
@@ -86,7 +95,9 @@ public:
     static RgbImage scaled(const PhotoPyramid& pyramid, const ScaleRequest& request) {
         return pyramid.scale(request.frame, request.width, request.height, request.background);
     }
-    PhotoFitResult fit() const { return fitScaledPhoto(scaled(), target_, imageDataSize_, colours_, keptColours()); }
+    PhotoFitResult fit() const {
+        return fitScaledPhoto(scaled(), target_, imageDataSize_, colours_, keptColours(), logoRoom());
+    }
 
 private:
     void clampCentre();
@@ -96,6 +107,7 @@ private:
     int availableCount_ = 0;
     bool dspLogoSupported_ = false;
     std::vector<Rgb> logoColours_;
+    std::vector<Rgb> startColours_;  // distinct
     bool keepLogo_ = true;
     PhotoTarget target_ = PhotoTarget::StartImage;
     CropMode mode_ = CropMode::Fill;

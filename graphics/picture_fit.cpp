@@ -493,4 +493,88 @@ Result<PictureFit> fitDspLogo(const RgbImage& picture, int entries, const FitSet
     return compact(picture.width, picture.height, index, palette);
 }
 
+Result<PictureFit> fitDspLogo(const RgbImage& picture, int entries, const FitSettings& settings,
+                              const std::vector<Rgb>& shared, int room) {
+    if (shared.empty()) return fitDspLogo(picture, entries, settings);
+    if (const auto why =
+            pictureRefusal(picture, kDspLogoWidth, kDspLogoHeight, GraphicsMessage::FitNotDspLogoSize, entries))
+        return Status::failure(*why);
+    std::vector<Rgb> fixed;
+    for (const Rgb c : shared)
+        if (std::find(fixed.begin(), fixed.end(), c) == fixed.end() && fixed.size() < 256) fixed.push_back(c);
+    PicturePoints points = PicturePoints::of(picture, settings.space);
+    // The logo's own colours first, then the shared ones, which never move.
+    const int own = std::clamp(std::min(room, entries), 0, 256 - static_cast<int>(fixed.size()));
+    std::vector<Rgb> palette;
+    if (own > 0) {
+        palette = choosePalette(points, own, settings.kmeansRounds);
+        if (settings.standouts) keepStandouts(picture, points, palette, own);
+    }
+    const std::size_t movable = palette.size();
+    palette.insert(palette.end(), fixed.begin(), fixed.end());
+    std::vector<std::array<float, 3>> pal;
+    for (const Rgb c : palette) pal.push_back(settings.space.toPoint(c));
+    const std::size_t n = points.size();
+    const auto pointAt = [&](std::size_t i) { return std::array<float, 3>{points.point[0][i], points.point[1][i], points.point[2][i]}; };
+    std::vector<std::uint8_t> index(n);
+    std::vector<bool> active(palette.size(), true);
+    const auto assign = [&] {
+        for (std::size_t i = 0; i < n; ++i) {
+            float best = std::numeric_limits<float>::infinity();
+            for (std::size_t e = 0; e < pal.size(); ++e) {
+                if (!active[e]) continue;
+                const float d = squaredDistance(pointAt(i), pal[e]);
+                if (d < best) {
+                    best = d;
+                    index[i] = static_cast<std::uint8_t>(e);
+                }
+            }
+        }
+    };
+    // The own colours settle where the shared ones leave the logo's pixels worst served.
+    for (int round = 0; round < 4 && movable > 0; ++round) {
+        assign();
+        std::vector<std::array<double, 4>> sums(movable, std::array<double, 4>{});
+        for (std::size_t i = 0; i < n; ++i) {
+            if (index[i] >= movable) continue;
+            auto& s = sums[index[i]];
+            for (std::size_t c = 0; c < 3; ++c) s[c] += points.point[c][i];
+            s[3] += 1;
+        }
+        for (std::size_t e = 0; e < movable; ++e)
+            if (sums[e][3] > 0) {
+                palette[e] = settings.space.toRgb({static_cast<float>(sums[e][0] / sums[e][3]), static_cast<float>(sums[e][1] / sums[e][3]),
+                                                   static_cast<float>(sums[e][2] / sums[e][3])});
+                pal[e] = settings.space.toPoint(palette[e]);
+            }
+    }
+    assign();
+    // At most `entries` colours in use: the colour whose pixels lose least by going to their
+    // next nearest leaves, until the count is kept.
+    for (;;) {
+        std::vector<double> loss(palette.size(), 0);
+        std::vector<bool> used(palette.size(), false);
+        int inUse = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!used[index[i]]) {
+                used[index[i]] = true;
+                ++inUse;
+            }
+        if (inUse <= entries) break;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float d1 = squaredDistance(pointAt(i), pal[index[i]]);
+            float d2 = std::numeric_limits<float>::infinity();
+            for (std::size_t e = 0; e < pal.size(); ++e)
+                if (active[e] && e != index[i]) d2 = std::min(d2, squaredDistance(pointAt(i), pal[e]));
+            loss[index[i]] += static_cast<double>(d2 - d1);
+        }
+        std::size_t drop = palette.size();
+        for (std::size_t e = 0; e < palette.size(); ++e)
+            if (used[e] && (drop == palette.size() || loss[e] < loss[drop])) drop = e;
+        active[drop] = false;
+        assign();
+    }
+    return compact(picture.width, picture.height, index, palette);
+}
+
 }  // namespace zarvelo

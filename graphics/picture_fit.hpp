@@ -54,5 +54,11 @@ Result<PictureFit> fitStartImage(const RgbImage& picture, std::size_t imageDataS
 // Fits a 79 x 20 logo into at most `entries` colours (1..256); refused like the above.
 Result<PictureFit> fitDspLogo(const RgbImage& picture, int entries);
 Result<PictureFit> fitDspLogo(const RgbImage& picture, int entries, const FitSettings& settings);
+// As above, where the logo shares the palette with a picture whose colours `shared` stay as
+// they are (the start image's): the logo may use them freely and has room for at most `room`
+// colours of its own beside them, so the two never need more entries than there are. At most
+// `entries` colours are used in all. Without `shared`, the fit above.
+Result<PictureFit> fitDspLogo(const RgbImage& picture, int entries, const FitSettings& settings,
+                              const std::vector<Rgb>& shared, int room);
 
 }  // namespace zarvelo

@@ -388,6 +388,7 @@ void PhotoFitDialog::startFit() {
     watcher_.setFuture(QtConcurrent::run(
         [pyramid = session_->pyramid(), request, scaled = std::move(scaled), target = session_->target(),
          space = session_->imageDataSize(), colours = session_->colours(), kept = session_->keptColours(),
+         room = session_->logoRoom(),
          generation = generation_,
          latest = latest_]() mutable {
             FitOutcome out;
@@ -399,7 +400,7 @@ void PhotoFitDialog::startFit() {
                 out.result.scaled = std::move(picture);
                 return out;
             }
-            out.result = fitScaledPhoto(std::move(picture), target, space, colours, kept);
+            out.result = fitScaledPhoto(std::move(picture), target, space, colours, kept, room);
             return out;
         }));
 }

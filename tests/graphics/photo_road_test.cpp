@@ -180,7 +180,7 @@ TEST_F(PhotoRoadTest, TheDspLogoKeepsItsColoursWhenAPhotoBecomesTheStartImage) {
     EXPECT_EQ(givingSession.keptCount(), 0);
     const PhotoFitResult all = givingSession.fit();
     ASSERT_TRUE(all.fit.ok());
-    EXPECT_EQ(all.fit->picture(), fitScaledPhoto(session.scaled(), PhotoTarget::StartImage, 6000, 40, {}).fit->picture());
+    EXPECT_EQ(all.fit->picture(), fitScaledPhoto(session.scaled(), PhotoTarget::StartImage, 6000, 40, {}, 0).fit->picture());
     ASSERT_TRUE(importFittedPhoto(given, all).ok());
     EXPECT_TRUE(logoColoursReplaced(given).has_value());
 
@@ -188,6 +188,30 @@ TEST_F(PhotoRoadTest, TheDspLogoKeepsItsColoursWhenAPhotoBecomesTheStartImage) {
     StartImageEditor few = fresh();
     ASSERT_TRUE(importFittedPhoto(few, photoSession(photo, few, {PhotoTarget::StartImage, CropMode::Fill, {}, 6}).fit()).ok());
     EXPECT_LE(few.AKT.count, 6);
+
+    // A photo as the DSP logo takes the start image's colours as they are, with room for the
+    // entries left beside them: the editor exchanges nothing, and the logo the unit shows is
+    // the fitted one the photo window showed. Even with no entry left, and with fewer colours asked for.
+    for (const auto& [startColours, colours] : {std::pair{10, 0}, std::pair{40, 0}, std::pair{10, 3}}) {
+        SCOPED_TRACE(std::to_string(startColours) + " start image colours, " + std::to_string(colours) + " logo colours");
+        EditorInputs many = in;
+        many.startPicture = RgbImage(kStartImageWidth, kStartImageHeight);
+        for (int y = 0; y < kStartImageHeight; ++y)
+            for (int x = 0; x < kStartImageWidth; ++x) {
+                const int band = x * startColours / kStartImageWidth;
+                many.startPicture.set(x, y, {static_cast<std::uint8_t>(band * 6), static_cast<std::uint8_t>(255 - band * 6), 90});
+            }
+        StartImageEditor logoEditor;
+        logoEditor.Zeige_vorhandene_Bilder_an(many);
+        const PhotoFitSession logoSession = photoSession(photo, logoEditor, {PhotoTarget::DspLogo, CropMode::Fill, {}, colours});
+        EXPECT_EQ(logoSession.logoRoom(), 40 - logoEditor.AKT.count);
+        const PhotoFitResult logoFit = logoSession.fit();
+        ASSERT_TRUE(logoFit.fit.ok()) << logoFit.fit.message();
+        if (colours > 0) EXPECT_LE(logoFit.fit->palette.size(), static_cast<std::size_t>(colours));
+        ASSERT_TRUE(importFittedPhoto(logoEditor, logoFit).ok());
+        EXPECT_FALSE(logoColoursReplaced(logoEditor).has_value());
+        EXPECT_EQ(editorPicture(logoEditor, PhotoTarget::DspLogo), logoFit.fit->picture());
+    }
 
     // A version without a DSP logo keeps nothing.
     in.dspLogoSupported = false;
