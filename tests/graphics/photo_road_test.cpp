@@ -207,7 +207,9 @@ TEST_F(PhotoRoadTest, TheDspLogoKeepsItsColoursWhenAPhotoBecomesTheStartImage) {
         EXPECT_EQ(logoSession.logoRoom(), 40 - logoEditor.AKT.count);
         const PhotoFitResult logoFit = logoSession.fit();
         ASSERT_TRUE(logoFit.fit.ok()) << logoFit.fit.message();
-        if (colours > 0) EXPECT_LE(logoFit.fit->palette.size(), static_cast<std::size_t>(colours));
+        if (colours > 0) {
+            EXPECT_LE(logoFit.fit->palette.size(), static_cast<std::size_t>(colours));
+        }
         ASSERT_TRUE(importFittedPhoto(logoEditor, logoFit).ok());
         EXPECT_FALSE(logoColoursReplaced(logoEditor).has_value());
         EXPECT_EQ(editorPicture(logoEditor, PhotoTarget::DspLogo), logoFit.fit->picture());

@@ -120,7 +120,8 @@ TEST_F(PhotoFitTest, WindowsWriteWhatTheCommandLineToolWrites) {
          {"--crop", "fit", "--background", "C81E5A", "--colours", "9"}},
         {"stretched, no DSP logo", 7, jpeg, {.mode = CropMode::Stretch, .background = {}, .colours = 3}, {"--crop", "stretch", "--colours", "3"}},
         {"the DSP logo", 3, png, {.logo = true, .mode = CropMode::Fill, .background = {}, .colours = 4}, {"--logo-colours", "4"}},
-        {"every colour to the photo, the DSP logo fitted into them", 5, jpeg, {.keepLogo = false}, {"--no-keep-logo"}},
+        {"every colour to the photo, the DSP logo fitted into them", 5, jpeg, {.logo = false, .mode = CropMode::Fill, .background = {}, .colours = 0, .keepLogo = false},
+         {"--no-keep-logo"}},
     };
     int n = 0;
     for (const Case& c : cases) {
