@@ -17,6 +17,20 @@ PhotoFitResult fitScaledPhoto(RgbImage scaled, PhotoTarget target, std::size_t i
     return result;
 }
 
+namespace {
+
+// The colours of a set's entries in use, each once.
+std::vector<Rgb> distinctColours(const ColourSet& set) {
+    std::vector<Rgb> out;
+    for (int i = 0; i < set.count; ++i) {
+        const Rgb c = set.palette[static_cast<std::size_t>(i)];
+        if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
 PhotoFitSession::PhotoFitSession(Photo photo, const StartImageEditor& editor)
     : PhotoFitSession(std::make_shared<const PhotoPyramid>(std::move(photo)), editor) {}
 
@@ -29,11 +43,8 @@ PhotoFitSession::PhotoFitSession(std::shared_ptr<const PhotoPyramid> pyramid, co
       centreX_(pyramid_->photo().picture.width / 2.0),
       centreY_(pyramid_->photo().picture.height / 2.0) {
     if (!dspLogoSupported_) return;
-    for (int i = 0; i < editor.AKT_DSP.count; ++i) logoColours_.push_back(editor.AKT_DSP.palette[static_cast<std::size_t>(i)]);
-    for (int i = 0; i < editor.AKT.count; ++i) {
-        const Rgb c = editor.AKT.palette[static_cast<std::size_t>(i)];
-        if (std::find(startColours_.begin(), startColours_.end(), c) == startColours_.end()) startColours_.push_back(c);
-    }
+    logoColours_ = distinctColours(editor.AKT_DSP);
+    startColours_ = distinctColours(editor.AKT);
 }
 
 int PhotoFitSession::logoRoom() const {
@@ -42,10 +53,7 @@ int PhotoFitSession::logoRoom() const {
 
 int PhotoFitSession::keptCount() const {
     if (target_ != PhotoTarget::StartImage || !keepLogo_) return 0;
-    std::vector<Rgb> distinct;
-    for (const Rgb c : logoColours_)
-        if (std::find(distinct.begin(), distinct.end(), c) == distinct.end()) distinct.push_back(c);
-    const int kept = static_cast<int>(distinct.size());
+    const int kept = static_cast<int>(logoColours_.size());
     return kept < colours_ ? kept : 0;
 }
 

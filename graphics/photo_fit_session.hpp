@@ -106,7 +106,7 @@ private:
     std::size_t imageDataSize_ = 0;
     int availableCount_ = 0;
     bool dspLogoSupported_ = false;
-    std::vector<Rgb> logoColours_;
+    std::vector<Rgb> logoColours_;   // distinct
     std::vector<Rgb> startColours_;  // distinct
     bool keepLogo_ = true;
     PhotoTarget target_ = PhotoTarget::StartImage;

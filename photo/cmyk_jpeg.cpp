@@ -1,5 +1,7 @@
 #include "photo/cmyk_jpeg.hpp"
 
+#include "photo/jpeg_reader.hpp"
+
 #include <lcms2.h>
 
 #include <QColorSpace>
@@ -11,34 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include <jpeglib.h>
-#include <jerror.h>
-
 namespace zarvelo {
 
 namespace {
-
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    bool dataRanOut = false;
-};
-
-[[noreturn]] void failed(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
-
-// Warnings stay off the console; data that end before the blocks do are damage.
-void warned(j_common_ptr info, int level) {
-    if (level >= 0) return;
-    const int code = info->err->msg_code;
-    if (code == JWRN_HIT_MARKER || code == JWRN_JPEG_EOF) reinterpret_cast<ErrorManager*>(info->err)->dataRanOut = true;
-}
-
-void silent(j_common_ptr) {}
-
-struct Decompress {
-    jpeg_decompress_struct info{};
-    ~Decompress() { jpeg_destroy_decompress(&info); }
-};
 
 template <auto Close>
 struct Closer {
@@ -85,19 +62,14 @@ private:
 
 std::variant<std::monostate, QImage, PhotoDecodeFailure> decodeCmykJpeg(ByteView bytes) {
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return std::monostate{};
-    Decompress d;
-    ErrorManager error;
-    d.info.err = jpeg_std_error(&error.base);
-    error.base.error_exit = failed;
-    error.base.emit_message = warned;
-    error.base.output_message = silent;
+    JpegReader d;
     // What lives across a jump back to setjmp is declared before it.
     std::vector<JOCTET> icc;
     std::vector<std::uint8_t> row;
     std::unique_ptr<InkConverter> convert;
     QImage image;
     volatile bool cmyk = false;
-    if (setjmp(error.jump)) {
+    if (setjmp(d.error.jump)) {
         if (!cmyk) return std::monostate{};  // the reader says what is wrong with it
         return PhotoDecodeFailure::Damaged;
     }
@@ -126,7 +98,7 @@ std::variant<std::monostate, QImage, PhotoDecodeFailure> decodeCmykJpeg(ByteView
         (*convert)(row.data(), image.scanLine(y), d.info.output_width);
     }
     jpeg_finish_decompress(&d.info);
-    if (error.dataRanOut) return PhotoDecodeFailure::Damaged;
+    if (d.error.dataRanOut) return PhotoDecodeFailure::Damaged;
     image.setColorSpace(QColorSpace(QColorSpace::SRgb));
     return image;
 }

@@ -1,6 +1,7 @@
 #include "photo/jpeg_preview.hpp"
 
 #include "photo/decoded_picture.hpp"
+#include "photo/jpeg_reader.hpp"
 #include "workspace/photo_file.hpp"
 
 #include <QByteArray>
@@ -12,46 +13,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <jpeglib.h>
-#include <jerror.h>
-
 namespace zarvelo {
-
-namespace {
-
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    bool dataRanOut = false;
-};
-
-[[noreturn]] void failed(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
-void silent(j_common_ptr) {}
-// Data that end before the blocks do: the full decode refuses such a file, so no look either.
-void warned(j_common_ptr info, int level) {
-    const int code = info->err->msg_code;
-    if (level < 0 && (code == JWRN_HIT_MARKER || code == JWRN_JPEG_EOF)) reinterpret_cast<ErrorManager*>(info->err)->dataRanOut = true;
-}
-
-struct Decompress {
-    jpeg_decompress_struct info{};
-    ~Decompress() { jpeg_destroy_decompress(&info); }
-};
-
-}  // namespace
 
 std::optional<PhotoPreview> decodeJpegPreview(ByteView bytes, int minLongSide, QImageIOHandler::Transformations turn) {
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return std::nullopt;
-    Decompress d;
-    ErrorManager error;
-    d.info.err = jpeg_std_error(&error.base);
-    error.base.error_exit = failed;
-    error.base.emit_message = warned;
-    error.base.output_message = silent;
+    JpegReader d;
     // What lives across a jump back to setjmp is declared before it.
     QByteArray icc;
     QImage image;
-    if (setjmp(error.jump)) return std::nullopt;
+    if (setjmp(d.error.jump)) return std::nullopt;
     jpeg_create_decompress(&d.info);
     jpeg_mem_src(&d.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_save_markers(&d.info, JPEG_APP0 + 2, 0xFFFF);
@@ -79,7 +49,7 @@ std::optional<PhotoPreview> decodeJpegPreview(ByteView bytes, int minLongSide, Q
         jpeg_read_scanlines(&d.info, rows, 1);
     }
     jpeg_finish_decompress(&d.info);
-    if (error.dataRanOut) return std::nullopt;
+    if (d.error.dataRanOut) return std::nullopt;
     // The colour space as the full decode takes it: the profile, else the EXIF marking.
     QColorSpace space = iccColourSpace(icc);
     if (!space.isValid() && exifMarksAdobeRgb(bytes)) space = QColorSpace(QColorSpace::AdobeRgb);

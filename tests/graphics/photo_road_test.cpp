@@ -39,7 +39,7 @@ class PhotoRoadTest : public ::testing::Test {
 protected:
     // The editor after the take-over: 40 entries free, room for a plain picture, a DSP logo.
     void SetUp() override { takeOver(true, 6000); }
-    void takeOver(bool dsp, std::size_t imageDataSize) {
+    static EditorInputs inputs(bool dsp, std::size_t imageDataSize) {
         EditorInputs in;
         in.availableCount = 40;
         for (int i = 0; i < 40; ++i) in.availableEntries[static_cast<std::size_t>(255 - i)] = true;
@@ -47,8 +47,11 @@ protected:
         in.imageDataSize = imageDataSize;
         in.startPicture = RgbImage(kStartImageWidth, kStartImageHeight, Rgb{1, 2, 3});
         if (dsp) in.dspPicture = RgbImage(kDspLogoWidth, kDspLogoHeight, Rgb{0, 0, 255});
+        return in;
+    }
+    void takeOver(bool dsp, std::size_t imageDataSize) {
         editor = StartImageEditor{};
-        editor.Zeige_vorhandene_Bilder_an(in);
+        editor.Zeige_vorhandene_Bilder_an(inputs(dsp, imageDataSize));
     }
     StartImageEditor editor;
 };
@@ -142,13 +145,7 @@ TEST_F(PhotoRoadTest, DecodedPhotoInEditorsResultOut) {
 // Given every entry, the fit would leave the editor to exchange the logo's colours for the
 // photo's.
 TEST_F(PhotoRoadTest, TheDspLogoKeepsItsColoursWhenAPhotoBecomesTheStartImage) {
-    EditorInputs in;
-    in.availableCount = 40;
-    for (int i = 0; i < 40; ++i) in.availableEntries[static_cast<std::size_t>(255 - i)] = true;
-    in.dspLogoSupported = true;
-    in.imageDataSize = 6000;
-    in.startPicture = RgbImage(kStartImageWidth, kStartImageHeight, Rgb{1, 2, 3});
-    in.dspPicture = RgbImage(kDspLogoWidth, kDspLogoHeight);
+    EditorInputs in = inputs(true, 6000);
     const Rgb logoColours[] = {{255, 0, 255}, {0, 255, 0}, {255, 255, 0}, {0, 0, 0}, {255, 255, 255}, {0, 128, 255}};
     for (int y = 0; y < kDspLogoHeight; ++y)
         for (int x = 0; x < kDspLogoWidth; ++x) in.dspPicture.set(x, y, logoColours[(x / 7 + y / 5) % 6]);

@@ -100,9 +100,8 @@ void expectFits(const Result<PictureFit>& fitted, std::size_t size, int entries)
     EXPECT_LE(encodedSize(fit.index, kW, kH), size);
 }
 
-// The fitted picture through the editor as a loaded BMP: nothing merged, every colour kept,
-// the encoder writes exactly the space and the decoded start image is the fitted picture.
-void expectEditorTakesItAsIs(const PictureFit& fit, std::size_t size, int entries) {
+// The start image editor after the take-over, with `entries` free and `size` bytes of space.
+StartImageEditor editorWith(std::size_t size, int entries) {
     EditorInputs in;
     in.availableCount = entries;
     for (int i = 0; i < entries; ++i) in.availableEntries[static_cast<std::size_t>(255 - i)] = true;
@@ -110,6 +109,13 @@ void expectEditorTakesItAsIs(const PictureFit& fit, std::size_t size, int entrie
     in.startPicture = RgbImage(kW, kH, {1, 2, 3});
     StartImageEditor editor;
     editor.Zeige_vorhandene_Bilder_an(in);
+    return editor;
+}
+
+// The fitted picture through the editor as a loaded BMP: nothing merged, every colour kept,
+// the encoder writes exactly the space and the decoded start image is the fitted picture.
+void expectEditorTakesItAsIs(const PictureFit& fit, std::size_t size, int entries) {
+    StartImageEditor editor = editorWith(size, entries);
     const Result<ImportKind> imported = editor.importPicture(fit.picture());
     ASSERT_EQ(synth::importedAs(imported), ImportKind::StartImage) << imported.message();
     EXPECT_EQ(editor.O.count, static_cast<int>(fit.palette.size()));
@@ -371,13 +377,7 @@ std::optional<RgbImage> byHand(const RgbImage& picture, int colours, std::size_t
         const Rgb c = palette[static_cast<std::size_t>(nearestPoint(palPoints, {points.point[0][i], points.point[1][i], points.point[2][i]}))];
         reduced.set(static_cast<int>(i % kW), static_cast<int>(i / kW), c);
     }
-    EditorInputs in;
-    in.availableCount = entries;
-    for (int i = 0; i < entries; ++i) in.availableEntries[static_cast<std::size_t>(255 - i)] = true;
-    in.imageDataSize = size;
-    in.startPicture = RgbImage(kW, kH, {1, 2, 3});
-    StartImageEditor editor;
-    editor.Zeige_vorhandene_Bilder_an(in);
+    StartImageEditor editor = editorWith(size, entries);
     if (synth::importedAs(editor.importPicture(reduced)) != ImportKind::StartImage) return std::nullopt;
     const auto result = synth::editorResult(editor);
     if (!result) return std::nullopt;

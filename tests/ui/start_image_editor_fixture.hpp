@@ -8,6 +8,7 @@
 #include "ui/photo_fit_dialog.hpp"
 #include "ui/tf10_farbpalette.hpp"
 #include "ui/tf3_startbild.hpp"
+#include "ui/tf9_speichern.hpp"
 #include "workspace/picture_file.hpp"
 
 #include <QCoreApplication>
@@ -83,6 +84,16 @@ protected:
         tf3->S_oeffne_Grafik_file->click();
     }
     const StartImageEditor& ed() const { return tf3->editor(); }
+    // The next save dialog saves to `path` with its default colour mode.
+    void answerSaveDialog(const std::string& path) {
+        onOtherModal = [this, path](QDialog& dialog) {
+            auto* save = dynamic_cast<TF9_Speichern*>(&dialog);
+            if (!save) return int(QDialog::Rejected);
+            platform.answerSave(path);
+            save->BB_speichereDatei->click();
+            return save->result();
+        };
+    }
     Workspace& ws() { return main->workspace(); }
 
     int loads = 0;

@@ -9,7 +9,6 @@
 #include "ui/resources_init.hpp"
 #include "ui/tf10_farbpalette.hpp"
 #include "ui/tf3_startbild.hpp"
-#include "ui/tf9_speichern.hpp"
 #include "graphics/messages.hpp"
 #include "graphics/palette_strip.hpp"
 #include "workspace/messages.hpp"
@@ -886,13 +885,7 @@ TEST_F(StartImageEditorTest, WindowsWriteWhatTheCommandLineToolWrites) {
         main->Starte_Bildeditor();
 
         const std::string saved = dir.file("window" + tag + ".DNL");
-        onOtherModal = [&](QDialog& dialog) {
-            auto* save = dynamic_cast<TF9_Speichern*>(&dialog);
-            if (!save) return int(QDialog::Rejected);
-            platform.answerSave(saved);
-            save->BB_speichereDatei->click();
-            return save->result();
-        };
+        answerSaveDialog(saved);
         main->DNL_Datei_sichern();
         ASSERT_TRUE(std::filesystem::exists(saved));
 
@@ -958,13 +951,7 @@ TEST_F(StartImageEditorTest, APhoneHeicDroppedOnTheMainWindowSavesWhatTheToolWri
     ASSERT_TRUE(ws().isModified());
 
     const std::string saved = dir.file("window.DNL");
-    onOtherModal = [&](QDialog& dialog) {
-        auto* save = dynamic_cast<TF9_Speichern*>(&dialog);
-        if (!save) return int(QDialog::Rejected);
-        platform.answerSave(saved);
-        save->BB_speichereDatei->click();
-        return save->result();
-    };
+    answerSaveDialog(saved);
     main->DNL_Datei_sichern();
     ASSERT_TRUE(std::filesystem::exists(saved));
 
